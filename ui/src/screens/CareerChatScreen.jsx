@@ -1,3 +1,214 @@
-export default function CareerChatScreen() {
-  return <main className="mx-auto max-w-3xl p-6" />;
+import { useEffect, useRef, useState } from "react";
+import { api } from "../api.js";
+import {
+  CHAT_SUGGESTIONS,
+  enabledProviders,
+  rowsToMessages,
+  sendChatMessage,
+  shortName,
+} from "./chatLogic.js";
+
+export default function CareerChatScreen({ session, profile, prefs, go }) {
+  if (!profile) return <NoProfileCard go={go} />;
+  return <Conversation session={session} profile={profile} prefs={prefs} go={go} />;
+}
+
+function NoProfileCard({ go }) {
+  return (
+    <main className="mx-auto max-w-xl px-6 py-16">
+      <div className="card text-center space-y-4">
+        <p>
+          Career chat is grounded in your profile — import your resume first so answers are about <em>you</em>, not
+          generic advice.
+        </p>
+        <button type="button" className="btn-primary" onClick={() => go("profile")}>
+          Set up profile
+        </button>
+      </div>
+    </main>
+  );
+}
+
+function Conversation({ session, profile, prefs, go }) {
+  const [providers, setProviders] = useState([]);
+  const [pinned, setPinned] = useState(null);
+  const [messages, setMessagesState] = useState([]);
+  const [input, setInput] = useState("");
+  const [busy, setBusyState] = useState(false);
+  const [notes, setNotes] = useState([]);
+  const [error, setError] = useState("");
+  const endRef = useRef(null);
+  // Read by sendChatMessage at the moment of sending: a second Enter while an
+  // answer is pending must see busy even before React re-renders.
+  const live = useRef({ messages: [], busy: false });
+
+  function setMessages(list) {
+    live.current.messages = list;
+    setMessagesState(list);
+  }
+  function setBusy(value) {
+    live.current.busy = value;
+    setBusyState(value);
+  }
+
+  const userId = session?.id;
+  useEffect(() => {
+    let active = true;
+    api.getChatProviders().then(
+      (list) => active && setProviders(enabledProviders(list)),
+      () => {},
+    );
+    api.listChatMessages(userId).then(
+      (rows) => active && setMessages(rowsToMessages(rows)),
+      () => {},
+    );
+    return () => {
+      active = false;
+    };
+  }, [userId]);
+
+  useEffect(() => {
+    endRef.current?.scrollIntoView?.({ behavior: "smooth" });
+  }, [messages, busy]);
+
+  function send(given) {
+    return sendChatMessage(
+      {
+        api,
+        session,
+        profile,
+        prefs,
+        state: { input, busy: live.current.busy, messages: live.current.messages, pinned },
+        set: { error: setError, notes: setNotes, input: setInput, messages: setMessages, busy: setBusy },
+      },
+      given,
+    );
+  }
+
+  async function clearChat() {
+    try {
+      await api.clearChat(session.id);
+    } catch {
+      return;
+    }
+    setMessages([]);
+  }
+
+  function onKeyDown(event) {
+    if (event.key === "Enter" && !event.shiftKey) {
+      event.preventDefault();
+      send();
+    }
+  }
+
+  const noProvider = providers.length === 0;
+  const pinnedEntry = providers.find((p) => p.id === pinned);
+
+  return (
+    <main className="chat-column mx-auto max-w-3xl px-6 flex flex-col">
+      <div className="flex flex-wrap items-center gap-2 py-3">
+        <span className="text-xs muted">Answering with:</span>
+        <button
+          type="button"
+          className={`chip${pinned === null ? " chip-on" : ""}`}
+          title="Use your priority order from Settings, with automatic failover"
+          onClick={() => setPinned(null)}
+        >
+          Priority order
+        </button>
+        {providers.map((p, i) => (
+          <button
+            type="button"
+            key={`${i}-${p.id}`}
+            className={`chip${pinned === p.id ? " chip-on" : ""}`}
+            title={`Pin ${shortName(p.id)} (${p.model}) for this conversation`}
+            onClick={() => setPinned(p.id)}
+          >
+            {pinned === null && <span className="font-mono text-[10px] opacity-60">{i + 1}</span>}
+            {shortName(p.id)}
+            {p.verified === true && " ✓"}
+          </button>
+        ))}
+        <span className="ml-auto flex items-center gap-3">
+          <button type="button" className="text-link text-sm" onClick={() => go("settings")}>
+            Manage providers
+          </button>
+          {messages.length > 0 && (
+            <button type="button" className="text-muted-link text-sm" onClick={clearChat}>
+              Clear chat
+            </button>
+          )}
+        </span>
+      </div>
+
+      {noProvider && (
+        <div className="card border-amber text-sm mb-3">
+          No AI providers enabled yet.{" "}
+          <button type="button" className="text-link" onClick={() => go("settings")}>
+            Add and verify one in Settings
+          </button>
+          .
+        </div>
+      )}
+
+      <div className="flex-1 overflow-y-auto space-y-3 pb-4" aria-live="polite">
+        {messages.length === 0 && (
+          <div className="card space-y-3">
+            <p className="font-semibold">
+              Ask anything career-specific — answers use your real profile, preferences, and saved jobs.
+            </p>
+            <div className="flex flex-wrap gap-2">
+              {CHAT_SUGGESTIONS.map((q) => (
+                <button type="button" key={q} className="chip" onClick={() => send(q)}>
+                  {q}
+                </button>
+              ))}
+            </div>
+          </div>
+        )}
+        {messages.map((m, i) =>
+          m.role === "user" ? (
+            <div key={i} className="flex justify-end">
+              <div className="bubble bubble-user">{m.content}</div>
+            </div>
+          ) : (
+            <div key={i} className="flex justify-start">
+              <div className="bubble bubble-assistant">
+                {m.provider && <div className="bubble-provider">{shortName(m.provider)}</div>}
+                {m.content}
+              </div>
+            </div>
+          ),
+        )}
+        {busy && (
+          <div className="flex items-center gap-2 text-sm muted">
+            <span className="busy-dot" aria-hidden="true" />
+            {pinned !== null ? `${pinnedEntry ? shortName(pinnedEntry.id) : shortName(pinned)} is thinking…` : "Trying providers in priority order…"}
+          </div>
+        )}
+        {notes.length > 0 && <p className="text-amber text-xs">{notes.join(" · ")}</p>}
+        {error && <div className="card border-brick text-brick text-sm whitespace-pre-wrap">{error}</div>}
+        <div ref={endRef} />
+      </div>
+
+      <div className="chat-input-row flex gap-2 items-end py-3">
+        <textarea
+          className="field chat-input"
+          rows={1}
+          placeholder="e.g. Rewrite my summary to target senior automation roles…"
+          value={input}
+          onChange={(e) => setInput(e.target.value)}
+          onKeyDown={onKeyDown}
+        />
+        <button
+          type="button"
+          className="btn-primary"
+          disabled={busy || input.trim() === "" || noProvider}
+          onClick={() => send()}
+        >
+          Send
+        </button>
+      </div>
+    </main>
+  );
 }
