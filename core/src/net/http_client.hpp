@@ -1,0 +1,39 @@
+#pragma once
+#include <chrono>
+#include <expected>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace razide::net {
+
+struct HttpRequest {
+  std::string method = "GET";  // "GET" or "POST"
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;  // sent in this order
+  std::string body;                                           // sent for POST
+  std::chrono::milliseconds connect_timeout{10'000};
+  std::chrono::milliseconds total_timeout{120'000};
+};
+
+struct HttpResponse {
+  long status = 0;
+  std::string body;
+};
+
+// Connect bound for every request; total bounds per kind of call.
+inline constexpr std::chrono::milliseconds kConnectTimeout{10'000};
+// Model calls may write long replies.
+inline constexpr std::chrono::milliseconds kModelTimeout{180'000};
+// Search and short checks.
+inline constexpr std::chrono::milliseconds kSearchTimeout{30'000};
+
+// One request on a fresh connection: HTTP/1.1, TLS verified against the system's
+// CA bundle, proxies from the environment, redirects followed. Any transport
+// failure gives the client's error text, which never contains the URL.
+std::expected<HttpResponse, std::string> http_send(const HttpRequest& request);
+
+// Percent-encodes every byte outside ALPHA / DIGIT / "-" / "." / "_" / "~".
+std::string percent_encode(std::string_view text);
+
+}  // namespace razide::net

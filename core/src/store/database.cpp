@@ -1,0 +1,74 @@
+#include "store/database.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/identity.hpp"
+#include "store/schema.hpp"
+
+namespace razide::store {
+namespace {
+
+std::expected<void, std::string> create_folders(const std::filesystem::path& folder) {
+  std::filesystem::path partial;
+  for (const auto& part : folder) {
+    partial /= part;
+    if (partial.empty() || partial == partial.root_path()) continue;
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+      return std::unexpected(std::string(std::strerror(errno)) + " (os error " + std::to_string(errno) + ")");
+    }
+  }
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) {
+    return std::unexpected(std::string(std::strerror(errno)) + " (os error " + std::to_string(errno) + ")");
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    return std::unexpected(std::string(std::strerror(ENOTDIR)) + " (os error " + std::to_string(ENOTDIR) + ")");
+  }
+  return {};
+}
+
+std::expected<void, std::string> exec(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string text = message ? message : error_text(db);
+    sqlite3_free(message);
+    return std::unexpected(text);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::expected<std::filesystem::path, std::string> resolve_data_folder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // Relative values are invalid per the XDG rules and are ignored.
+  if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / kAppIdentifier;
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] == '\0') return std::unexpected(std::string("unknown path: no home folder"));
+  return std::filesystem::path(home) / ".local" / "share" / kAppIdentifier;
+}
+
+std::expected<std::shared_ptr<DbState>, std::string> setup_database(const std::filesystem::path& data_folder) {
+  if (auto made = create_folders(data_folder); !made) return std::unexpected(made.error());
+  const auto file = data_folder / kDatabaseFileName;
+
+  sqlite3* raw = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+  Connection connection(raw);
+  if (rc != SQLITE_OK) return std::unexpected(error_text(raw));
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, 5000);
+  if (auto fk = exec(raw, "PRAGMA foreign_keys = ON"); !fk) return std::unexpected(fk.error());
+  if (auto wal = exec(raw, "PRAGMA journal_mode = WAL"); !wal) return std::unexpected(wal.error());
+  for (const char* statement : kSchemaStatements) {
+    if (auto created = exec(raw, statement); !created) return std::unexpected(created.error());
+  }
+  return std::make_shared<DbState>(std::move(connection));
+}
+
+}  // namespace razide::store
