@@ -102,7 +102,6 @@ function Conversation({ session, profile, prefs, go }) {
   }
 
   const noProvider = providers.length === 0;
-  const pinnedEntry = providers.find((p) => p.id === pinned);
 
   return (
     <main className="chat-column mx-auto max-w-3xl px-6 flex flex-col">
@@ -183,11 +182,11 @@ function Conversation({ session, profile, prefs, go }) {
         {busy && (
           <div className="flex items-center gap-2 text-sm muted">
             <span className="busy-dot" aria-hidden="true" />
-            {pinned !== null ? `${pinnedEntry ? shortName(pinnedEntry.id) : shortName(pinned)} is thinking…` : "Trying providers in priority order…"}
+            {pinned !== null ? `${shortName(pinned)} is thinking…` : "Trying providers in priority order…"}
           </div>
         )}
         {notes.length > 0 && <p className="text-amber text-xs">{notes.join(" · ")}</p>}
-        {error && <div className="card border-brick text-brick text-sm whitespace-pre-wrap">{error}</div>}
+        {error && <div className="card chat-error border-brick text-brick text-sm whitespace-pre-wrap">{error}</div>}
         <div ref={endRef} />
       </div>
 
