@@ -85,7 +85,7 @@ async function open(props = {}) {
   return go;
 }
 const input = () => screen.getByPlaceholderText("e.g. Rewrite my summary to target senior automation roles…");
-const bubbles = () => [...document.querySelectorAll(".bubble")].map((b) => b.textContent);
+const bubbles = () => [...document.querySelectorAll(".chat-bubble")].map((b) => b.textContent);
 
 describe("CareerChatScreen", () => {
   it("asks for a profile first", async () => {
@@ -103,7 +103,7 @@ describe("CareerChatScreen", () => {
     ];
     await open();
     expect(bubbles()).toEqual(["Hi", "Claude<b>Hello</b>\nthere"]);
-    expect(document.querySelector(".bubble b")).toBeNull();
+    expect(document.querySelector(".chat-bubble b")).toBeNull();
     expect(screen.getByTitle("Pin Claude (claude-sonnet-4-6) for this conversation").textContent).toBe("1Claude");
     expect(screen.getByTitle("Pin Grok (grok-4) for this conversation").textContent).toBe("2Grok ✓");
     expect(screen.queryByTitle(/Pin OpenAI/)).toBeNull();

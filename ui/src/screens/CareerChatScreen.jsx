@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { api } from "../api.js";
 import {
   CHAT_SUGGESTIONS,
@@ -7,10 +7,28 @@ import {
   sendChatMessage,
   shortName,
 } from "./chatLogic.js";
+import "./screens.css";
 
 export default function CareerChatScreen({ session, profile, prefs, go }) {
   if (!profile) return <NoProfileCard go={go} />;
   return <Conversation session={session} profile={profile} prefs={prefs} go={go} />;
+}
+
+// The conversation fills the window below the header, whatever height the
+// header wraps to. offsetTop ignores the fade-in transform of the screen.
+function useHeaderHeight(ref) {
+  const [height, setHeight] = useState(57);
+  useLayoutEffect(() => {
+    function measure() {
+      let top = 0;
+      for (let el = ref.current; el; el = el.offsetParent) top += el.offsetTop;
+      setHeight(top);
+    }
+    measure();
+    window.addEventListener("resize", measure);
+    return () => window.removeEventListener("resize", measure);
+  }, [ref]);
+  return height;
 }
 
 function NoProfileCard({ go }) {
@@ -38,6 +56,8 @@ function Conversation({ session, profile, prefs, go }) {
   const [notes, setNotes] = useState([]);
   const [error, setError] = useState("");
   const endRef = useRef(null);
+  const mainRef = useRef(null);
+  const headerHeight = useHeaderHeight(mainRef);
   // Read by sendChatMessage at the moment of sending: a second Enter while an
   // answer is pending must see busy even before React re-renders.
   const live = useRef({ messages: [], busy: false });
@@ -104,9 +124,13 @@ function Conversation({ session, profile, prefs, go }) {
   const noProvider = providers.length === 0;
 
   return (
-    <main className="chat-column mx-auto max-w-3xl px-6 flex flex-col">
+    <main
+      ref={mainRef}
+      className="mx-auto max-w-3xl px-6 flex flex-col"
+      style={{ height: `calc(100vh - ${headerHeight}px)` }}
+    >
       <div className="flex flex-wrap items-center gap-2 py-3">
-        <span className="text-xs muted">Answering with:</span>
+        <span className="text-xs text-muted">Answering with:</span>
         <button
           type="button"
           className={`chip${pinned === null ? " chip-on" : ""}`}
@@ -123,17 +147,17 @@ function Conversation({ session, profile, prefs, go }) {
             title={`Pin ${shortName(p.id)} (${p.model}) for this conversation`}
             onClick={() => setPinned(p.id)}
           >
-            {pinned === null && <span className="font-mono text-[10px] opacity-60">{i + 1}</span>}
+            {pinned === null && <span className="provider-number">{i + 1}</span>}
             {shortName(p.id)}
             {p.verified === true && " ✓"}
           </button>
         ))}
         <span className="ml-auto flex items-center gap-3">
-          <button type="button" className="text-link text-sm" onClick={() => go("settings")}>
+          <button type="button" className="link-btn" onClick={() => go("settings")}>
             Manage providers
           </button>
           {messages.length > 0 && (
-            <button type="button" className="text-muted-link text-sm" onClick={clearChat}>
+            <button type="button" className="link-btn text-muted" onClick={clearChat}>
               Clear chat
             </button>
           )}
@@ -143,7 +167,7 @@ function Conversation({ session, profile, prefs, go }) {
       {noProvider && (
         <div className="card border-amber text-sm mb-3">
           No AI providers enabled yet.{" "}
-          <button type="button" className="text-link" onClick={() => go("settings")}>
+          <button type="button" className="link-btn" onClick={() => go("settings")}>
             Add and verify one in Settings
           </button>
           .
@@ -168,20 +192,23 @@ function Conversation({ session, profile, prefs, go }) {
         {messages.map((m, i) =>
           m.role === "user" ? (
             <div key={i} className="flex justify-end">
-              <div className="bubble bubble-user">{m.content}</div>
+              <div className="chat-bubble chat-bubble-user">{m.content}</div>
             </div>
           ) : (
             <div key={i} className="flex justify-start">
-              <div className="bubble bubble-assistant">
-                {m.provider && <div className="bubble-provider">{shortName(m.provider)}</div>}
+              <div className="chat-bubble chat-bubble-assistant">
+                {m.provider && <div className="chat-provider">{shortName(m.provider)}</div>}
                 {m.content}
               </div>
             </div>
           ),
         )}
         {busy && (
-          <div className="flex items-center gap-2 text-sm muted">
-            <span className="busy-dot" aria-hidden="true" />
+          <div className="flex items-center gap-2 text-sm text-muted">
+            <span className="relative inline-flex size-2" aria-hidden="true">
+              <span className="absolute inset-0 rounded-full bg-cobalt animate-ping" />
+              <span className="relative inline-flex size-2 rounded-full bg-cobalt" />
+            </span>
             {pinned !== null ? `${shortName(pinned)} is thinking…` : "Trying providers in priority order…"}
           </div>
         )}

@@ -12,6 +12,7 @@ import {
   replaceExperienceField,
   textOf,
 } from "./profileLogic.js";
+import "./screens.css";
 
 const CONTACT_FIELDS = [
   ["name", "Name"],
@@ -112,7 +113,7 @@ export default function ProfileScreen({ session, profile: savedProfile, onSaved 
       <div className="grid gap-4 md:grid-cols-3">
         <div className="card space-y-3">
           <h2 className="font-semibold">Resume file</h2>
-          <p className="text-sm muted">PDF or DOCX. Parsed locally, structured by AI.</p>
+          <p className="text-sm text-muted">PDF or DOCX. Parsed locally, structured by AI.</p>
           <button type="button" className="btn-primary w-full justify-center" disabled={!!busy} onClick={uploadResume}>
             Upload resume
           </button>
@@ -125,14 +126,14 @@ export default function ProfileScreen({ session, profile: savedProfile, onSaved 
             value={linkedin}
             onChange={(e) => setLinkedin(e.target.value)}
           />
-          <p className="text-xs muted">
+          <p className="text-xs text-muted">
             LinkedIn blocks automated reading of profiles, so the URL is stored for reference — use "Settings &amp;
             Privacy → Get a copy of your data", or select-all + copy your profile page, and paste it below.
           </p>
         </div>
         <div className="card space-y-3">
           <h2 className="font-semibold">Other sources</h2>
-          <p className="text-sm muted">
+          <p className="text-sm text-muted">
             Paste your GitHub profile/READMEs or personal-site bio below — technical skills will be merged in.
           </p>
         </div>
@@ -241,11 +242,11 @@ export default function ProfileScreen({ session, profile: savedProfile, onSaved 
                       }
                     />
                   </div>
-                  <div className="text-xs font-mono muted">
+                  <div className="text-xs font-mono text-muted">
                     {job.start == null ? "?" : textOf(job.start)} – {job.end == null ? "Present" : textOf(job.end)}
                   </div>
                   {asList(job.achievements).length > 0 && (
-                    <ul className="list-disc pl-5 text-sm space-y-1">
+                    <ul className="bullet-list text-sm space-y-1">
                       {asList(job.achievements).map((a, j) => (
                         <li key={j}>{textOf(a)}</li>
                       ))}

@@ -11,6 +11,7 @@ import {
   updateProvider,
 } from "./settingsLogic.js";
 import { errorText } from "./profileLogic.js";
+import "./screens.css";
 
 export default function SettingsScreen({ onKeysChanged }) {
   const [searchKey, setSearchKey] = useState("");
@@ -132,7 +133,7 @@ export default function SettingsScreen({ onKeysChanged }) {
 
       <section className="card space-y-4">
         <h2 className="text-lg font-semibold">AI providers &amp; priority</h2>
-        <p className="text-sm muted">
+        <p className="text-sm text-muted">
           Add every AI account you have. Chat and matching use them <span className="font-semibold">in the order below</span>{" "}
           — if #1 fails (quota, outage, bad key), the app automatically falls back to #2, and so on. Note: a SuperGrok /
           Claude Pro / Google AI <em>chat subscription</em> is separate from API access — apps connect through an API key
@@ -162,7 +163,7 @@ export default function SettingsScreen({ onKeysChanged }) {
         <h2 className="text-lg font-semibold">Job search</h2>
         <div>
           <label className="label" htmlFor="serpapi-key">
-            SerpApi key {serpConfigured && <span className="text-moss normal-case">— configured ✓</span>}
+            SerpApi key {serpConfigured && <span className="text-moss" style={{ textTransform: "none" }}>— configured ✓</span>}
           </label>
           <input
             id="serpapi-key"
@@ -173,7 +174,7 @@ export default function SettingsScreen({ onKeysChanged }) {
             value={searchKey}
             onChange={(e) => setSearchKey(e.target.value)}
           />
-          <p className="text-xs muted mt-1">
+          <p className="text-xs text-muted mt-1">
             serpapi.com (free tier: 100 searches/mo). Powers live Google Jobs search across Indeed, LinkedIn, Glassdoor,
             ZipRecruiter and more.
           </p>
@@ -270,7 +271,7 @@ function ProviderCard({
   const isOllama = entry.id === "ollama";
   const verifyDisabled = verifyingId !== null || !keyPresent;
   return (
-    <div className={`provider-card ${entry.enabled ? "provider-card-on" : ""}`} data-provider={String(entry.id)}>
+    <div className={`provider-card space-y-3${entry.enabled === true ? " provider-card-on" : ""}`} data-provider={String(entry.id)}>
       <div className="flex items-center gap-3 flex-wrap">
         <div className="flex flex-col">
           <button type="button" className="move-btn" aria-label="Higher priority" onClick={() => onMove(-1)}>
@@ -280,7 +281,7 @@ function ProviderCard({
             ▼
           </button>
         </div>
-        <span className="font-mono text-sm muted">#{position}</span>
+        <span className="font-mono text-sm text-muted">#{position}</span>
         <span className="font-semibold">{info.name}</span>
         {entry.verified === true && <span className="chip chip-moss">Verified ✓</span>}
         {info.keyName && keyPresent && entry.verified !== true && (
@@ -292,7 +293,7 @@ function ProviderCard({
         </label>
       </div>
 
-      <div className="provider-row">
+      <div className="provider-grid">
         {info.keyName ? (
           <div className="flex gap-2">
             <input
@@ -309,7 +310,7 @@ function ProviderCard({
             </button>
           </div>
         ) : isOllama ? (
-          <p className="text-sm muted">Runs locally via Ollama — fully private, no key needed.</p>
+          <p className="text-sm text-muted">Runs locally via Ollama — fully private, no key needed.</p>
         ) : (
           <div />
         )}
@@ -326,7 +327,7 @@ function ProviderCard({
         </button>
       </div>
 
-      {info.hint && <p className="text-xs muted">Get a key: {info.hint}</p>}
+      {info.hint && <p className="text-xs text-muted">Get a key: {info.hint}</p>}
       {message && <p className={`text-xs ${isGoodMessage(message) ? "text-moss" : "text-brick"}`}>{message}</p>}
     </div>
   );
