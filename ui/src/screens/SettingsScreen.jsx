@@ -305,7 +305,7 @@ function ProviderCard({
               value={keyInput}
               onChange={(e) => onKeyInput(e.target.value)}
             />
-            <button type="button" className="btn-ghost" disabled={keyInput.trim() === ""} onClick={onSaveKey}>
+            <button type="button" className="btn-ghost whitespace-nowrap" disabled={keyInput.trim() === ""} onClick={onSaveKey}>
               Save key
             </button>
           </div>
