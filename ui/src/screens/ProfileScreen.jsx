@@ -108,7 +108,7 @@ export default function ProfileScreen({ session, profile: savedProfile, onSaved 
 
   return (
     <main className="mx-auto max-w-4xl px-6 py-8 space-y-6">
-      <h1 className="text-2xl font-bold">Your profile</h1>
+      <h1 className="text-3xl font-bold">Your profile</h1>
 
       <div className="grid gap-4 md:grid-cols-3">
         <div className="card space-y-3">

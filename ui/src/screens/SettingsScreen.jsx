@@ -129,7 +129,7 @@ export default function SettingsScreen({ onKeysChanged }) {
 
   return (
     <main className="mx-auto max-w-3xl px-6 py-8 space-y-6">
-      <h1 className="text-2xl font-bold">Settings</h1>
+      <h1 className="text-3xl font-bold">Settings</h1>
 
       <section className="card space-y-4">
         <h2 className="text-lg font-semibold">AI providers &amp; priority</h2>
