@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "chat/chat_commands.hpp"
+
 namespace razide::commands {
 namespace {
 
@@ -32,13 +34,13 @@ const std::array<CommandSpec, 29> kCommands = {{
     {"ai_evaluate_jobs", T, true, nullptr},
     {"ai_fallback_plan", T, true, nullptr},
     {"search_jobs", T, false, nullptr},
-    {"get_chat_providers", M, true, nullptr},
-    {"set_chat_providers", M, true, nullptr},
-    {"verify_provider", T, true, nullptr},
-    {"career_chat", T, true, nullptr},
-    {"append_chat_message", M, true, nullptr},
-    {"list_chat_messages", M, true, nullptr},
-    {"clear_chat", M, true, nullptr},
+    {"get_chat_providers", M, true, &chat::get_chat_providers},
+    {"set_chat_providers", M, true, &chat::set_chat_providers},
+    {"verify_provider", T, true, &chat::verify_provider},
+    {"career_chat", T, true, &chat::career_chat},
+    {"append_chat_message", M, true, &chat::append_chat_message},
+    {"list_chat_messages", M, true, &chat::list_chat_messages},
+    {"clear_chat", M, true, &chat::clear_chat},
 }};
 
 }  // namespace
