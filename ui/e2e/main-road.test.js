@@ -80,8 +80,8 @@ test('main road: account, checklist, preferences, search with fall-back, filters
   assert.equal(await page.getByText('Accounts on this device').count(), 0);
   await createAccount(page, USER, PASSWORD);
   await page.getByRole('heading', { name: 'Finish setup (0/2 done)' }).waitFor();
-  assert.equal(await page.getByRole('button', { name: 'Add your Anthropic + SerpApi keys →' }).count(), 1);
-  assert.equal(await page.getByRole('button', { name: 'Import your resume or LinkedIn profile →' }).count(), 1);
+  assert.equal(await page.getByRole('button', { name: 'Add your Anthropic + SerpApi keys', exact: true }).count(), 1);
+  assert.equal(await page.getByRole('button', { name: 'Import your resume or LinkedIn profile', exact: true }).count(), 1);
   assert.equal(await page.getByRole('button', { name: 'Find matching jobs' }).isDisabled(), true);
 
   // The keys and the profile, stored through the commands the other screens use.
