@@ -160,3 +160,35 @@ test("fall back to the next provider, keep the history, pin a provider, roll bac
   assert.deepEqual(await pageInvoke(page, "list_chat_messages", { userId: session.id }), []);
   assert.deepEqual(pageErrors, []);
 });
+
+test("with no enabled provider, Enter and the suggestions still ask the core, which says so", async (t) => {
+  if (!ready) return t.skip("the devbridge does not answer the chat commands yet");
+  const { page, context, pageErrors } = await openApp(browser, bridge);
+  await pageInvoke(page, "set_chat_providers", { providers: [] });
+  await signIn(page, "ada", "correct horse battery");
+  await page.getByRole("navigation").getByRole("button", { name: "Career Chat", exact: true }).click();
+  await page.getByText("No AI providers enabled yet.").waitFor();
+  const requestsBefore = anthropic.requests.length + openai.requests.length + ollama.requests.length;
+
+  await input(page).fill("Anyone there?");
+  assert.equal(await page.getByRole("button", { name: "Send" }).isDisabled(), true);
+  await input(page).press("Enter");
+  await page.locator(".chat-error").getByText("No AI providers are enabled. Open Settings → AI providers.").waitFor();
+  assert.deepEqual(await bubbles(page), ["Anyone there?"]);
+
+  await page.getByRole("button", { name: "Clear chat" }).click();
+  await page.getByRole("button", { name: "What salary should I ask for, given my experience and market?" }).click();
+  await page.locator(".chat-bubble").getByText("What salary should I ask for, given my experience and market?").waitFor();
+  await page.getByText("Trying providers in priority order…").waitFor({ state: "detached" });
+  await page.locator(".chat-error").getByText("No AI providers are enabled. Open Settings → AI providers.").waitFor();
+  const session = await pageInvoke(page, "login_user", { username: "ada", password: "correct horse battery" });
+  assert.deepEqual(await pageInvoke(page, "list_chat_messages", { userId: session.id }), [
+    { role: "user", content: "What salary should I ask for, given my experience and market?", provider: "" },
+  ]);
+  assert.equal(anthropic.requests.length + openai.requests.length + ollama.requests.length, requestsBefore);
+
+  await page.getByRole("button", { name: "Add and verify one in Settings" }).click();
+  await page.getByRole("heading", { name: "Settings", exact: true }).waitFor();
+  assert.deepEqual(pageErrors, []);
+  await context.close();
+});

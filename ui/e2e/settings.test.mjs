@@ -163,3 +163,35 @@ async function assertEventually(check, timeoutMs = 5000) {
     }
   }
 }
+
+test("a stored list with a provider the application does not know still opens and verifies", async (t) => {
+  if (!ready) return t.skip("the devbridge does not answer the settings commands yet");
+  const { page, context, pageErrors } = await openApp(browser, bridge);
+  await createAccount(page, "linus", "correct horse battery");
+  await pageInvoke(page, "set_chat_providers", {
+    providers: [
+      { id: "mistral", model: "mistral-large", enabled: true, verified: true },
+      { id: "anthropic", model: "claude-sonnet-4-6", enabled: false, verified: false },
+    ],
+  });
+  await page.getByRole("navigation").getByRole("button", { name: "Settings", exact: true }).click();
+  const unknown = card(page, "mistral");
+  await unknown.getByText("Verified ✓").waitFor();
+  assert.equal(await unknown.getByText("#1").count(), 1);
+  assert.equal(await unknown.locator('input[type="password"]').count(), 0);
+  await unknown.getByRole("button", { name: "Verify" }).click();
+  await unknown.getByText("No API key saved for mistral yet. Paste one above and click Save keys first.").waitFor();
+  assert.equal(await unknown.getByText("Verified ✓").count(), 0);
+  await assertEventually(async () => {
+    assert.deepEqual((await stored(page))[0], { id: "mistral", model: "mistral-large", enabled: true, verified: false });
+  });
+  await card(page, "anthropic").getByRole("button", { name: "Higher priority" }).click();
+  await assertEventually(async () => {
+    assert.deepEqual(
+      (await stored(page)).map((p) => p.id),
+      ["anthropic", "mistral"],
+    );
+  });
+  assert.deepEqual(pageErrors, []);
+  await context.close();
+});
