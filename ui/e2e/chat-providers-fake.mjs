@@ -48,7 +48,7 @@ KINDS.xai = KINDS.openai;
 // text for a success, or { status, message } for a vendor error reply.
 // A request with a key other than `apiKey` gets the vendor's 401.
 export async function startFakeProvider(kind, { apiKey = null, reply = () => "ready" } = {}) {
-  const spec = KINDS[kind];
+  const vendor = KINDS[kind];
   const requests = [];
   const server = http.createServer((req, res) => {
     let raw = "";
@@ -58,19 +58,19 @@ export async function startFakeProvider(kind, { apiKey = null, reply = () => "re
         res.writeHead(status, { "content-type": "application/json" });
         res.end(JSON.stringify(body));
       };
-      if (req.method !== "POST" || !spec.match(req.url)) return send(404, spec.error(`no route ${req.url}`));
+      if (req.method !== "POST" || !vendor.match(req.url)) return send(404, vendor.error(`no route ${req.url}`));
       let body = null;
       try {
         body = JSON.parse(raw);
       } catch {
-        return send(400, spec.error("body is not JSON"));
+        return send(400, vendor.error("body is not JSON"));
       }
       const request = { url: req.url, headers: req.headers, body };
       requests.push(request);
-      if (apiKey !== null && spec.key(req) !== apiKey) return send(401, spec.error("Invalid API key"));
+      if (apiKey !== null && vendor.key(req) !== apiKey) return send(401, vendor.error("Invalid API key"));
       const answer = await reply(request);
-      if (typeof answer === "string") return send(200, spec.ok(answer));
-      return send(answer.status, spec.error(answer.message));
+      if (typeof answer === "string") return send(200, vendor.ok(answer));
+      return send(answer.status, vendor.error(answer.message));
     });
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));

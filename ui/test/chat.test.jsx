@@ -197,6 +197,16 @@ describe("CareerChatScreen", () => {
     expect(bubbles()).toEqual(["Draft a cover letter for my top saved job."]);
   });
 
+  it("opens empty and silent when the providers or the history cannot be loaded", async () => {
+    calls.api.getChatProviders.mockRejectedValue("unexpected end of input at line 1 column 5");
+    calls.api.listChatMessages.mockRejectedValue("poisoned lock: another task failed inside");
+    await open();
+    expect(bubbles()).toEqual([]);
+    expect(screen.getByText(/No AI providers enabled yet\./)).toBeTruthy();
+    expect(screen.queryByText(/poisoned lock|unexpected end/)).toBeNull();
+    expect(document.querySelector(".chat-error")).toBeNull();
+  });
+
   it("clears the chat only when the core did", async () => {
     history = [{ role: "user", content: "Old", provider: "" }];
     await open();

@@ -79,6 +79,16 @@ describe("SettingsScreen", () => {
     expect(card("anthropic").getByText("Claude (Anthropic)")).toBeTruthy();
   });
 
+  it("stops loading at the first failure and keeps the defaults", async () => {
+    calls.api.getChatProviders.mockRejectedValue("stored list does not decode");
+    await open();
+    expect(calls.api.getAiSettings).not.toHaveBeenCalled();
+    expect(document.querySelector("[data-provider]")).toBeNull();
+    expect(screen.getByRole("button", { name: "Claude" }).className).toContain("chip-on");
+    expect(screen.getByLabelText("Minimum strong matches before fallback").value).toBe("8");
+    expect(screen.queryByText("stored list does not decode")).toBeNull();
+  });
+
   it("reorders and persists, but the end buttons save nothing", async () => {
     const onKeysChanged = vi.fn();
     await open({ onKeysChanged });
