@@ -41,7 +41,8 @@ function installBackend({ listings, seed, delayMs }) {
 
   function makeEvaluation(job, i, tier) {
     const match = tier === 'fallback' ? 66 - (i % 4) * 3 : Math.max(20, 94 - ((i * 13) % 70));
-    const trust = i % 7 === 6 ? 38 : i % 5 === 4 ? 64 : 92;
+    let trust = i % 7 === 6 ? 38 : i % 5 === 4 ? 64 : 92;
+    if (seed.allTrusted) trust = 92;
     return {
       job_id: job.id,
       match_score: match,

@@ -1,5 +1,5 @@
 // "Find matching jobs": runs the search pipeline on every showing, then filters, saves and exports (Part 6.104).
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { api } from '../api.js';
 import JobCard from '../widgets/JobCard.jsx';
 import {
@@ -83,9 +83,9 @@ export default function MatchesScreen({ session, profile, prefs, minResults }) {
   const [locationFilter, setLocationFilter] = useState('');
   const [sort, setSort] = useState('score');
   const runStarted = useRef(false);
+  const addSavedId = (id) => setSavedIds((ids) => new Set(ids).add(id));
 
   const running = RUNNING_STAGES.includes(stage);
-  const addSavedId = (id) => setSavedIds((ids) => new Set(ids).add(id));
 
   function startRun() {
     runSearchPipeline({
@@ -115,16 +115,23 @@ export default function MatchesScreen({ session, profile, prefs, minResults }) {
     [results, minMatch, locationFilter, sort, showFlagged],
   );
 
-  const onSave = (job) =>
-    saveMatch(api, session.id, job).then(
-      () => addSavedId(job.id),
-      () => {},
-    );
-  const onApplied = (job) =>
-    markApplied(api, session.id, job).then(
-      () => addSavedId(job.id),
-      () => {},
-    );
+  // Stable across renders, so a filter change re-renders only the cards that changed.
+  const onSave = useCallback(
+    (job) =>
+      saveMatch(api, session.id, job).then(
+        () => addSavedId(job.id),
+        () => {},
+      ),
+    [session.id],
+  );
+  const onApplied = useCallback(
+    (job) =>
+      markApplied(api, session.id, job).then(
+        () => addSavedId(job.id),
+        () => {},
+      ),
+    [session.id],
+  );
 
   return (
     <main className="mx-auto max-w-4xl space-y-5 px-6 py-8">

@@ -2,6 +2,7 @@
 import { useState } from 'react';
 import { api } from '../api.js';
 import {
+  DEFAULT_PREFS,
   LOCATION_REGIONS,
   REMOTE_OPTIONS,
   SALARY_MAX_DEFAULT,
@@ -31,7 +32,11 @@ function Chip({ on, onClick, children, className = '' }) {
 }
 
 export default function PreferencesScreen({ session, prefs: initialPrefs, onSaved, go }) {
-  const [prefs, setPrefs] = useState(initialPrefs);
+  // A stored document missing a key (or holding no list of locations) still edits safely.
+  const [prefs, setPrefs] = useState(() => {
+    const merged = { ...DEFAULT_PREFS, ...initialPrefs };
+    return Array.isArray(merged.locations) ? merged : { ...merged, locations: [] };
+  });
   const [openRegion, setOpenRegion] = useState(null);
   const [openState, setOpenState] = useState(null);
   const [query, setQuery] = useState('');
@@ -61,7 +66,7 @@ export default function PreferencesScreen({ session, prefs: initialPrefs, onSave
 
   const shownMin = prefs.salaryMin ?? SALARY_MIN_DEFAULT;
   const shownMax = prefs.salaryMax ?? SALARY_MAX_DEFAULT;
-  const freeformLength = [...(prefs.freeform ?? '')].length;
+  const freeformLength = [...String(prefs.freeform ?? '')].length;
 
   return (
     <main className="mx-auto max-w-4xl space-y-6 px-6 py-8">
@@ -271,7 +276,7 @@ export default function PreferencesScreen({ session, prefs: initialPrefs, onSave
           rows={5}
           aria-label="Describe the roles you want"
           placeholder="e.g. Senior AI Engineer focused on LLMs and agents, preferably at Series B+ startups, strong preference for remote, impact-driven work…"
-          value={prefs.freeform}
+          value={prefs.freeform ?? ''}
           onChange={(e) => setPrefs((p) => ({ ...p, freeform: e.target.value }))}
         />
         <p className="text-right font-mono text-xs text-faint">{freeformLength} chars</p>

@@ -99,7 +99,7 @@ export async function runSearchPipeline(ctx) {
       ui.setStatus(STATUS_FALLBACK);
       const fallbackReply = await api.fallbackPlan(profile, prefs, plan.queries, strongCount);
       const fallbackPlans = planList(fallbackReply, 'fall-back');
-      ui.setDiagnosis(fallbackReply.diagnosis ?? '');
+      ui.setDiagnosis(typeof fallbackReply.diagnosis === 'string' ? fallbackReply.diagnosis : '');
       const rationaleByQuery = new Map(fallbackPlans.map((p) => [p.query, p.rationale]));
       ui.setStage('searching');
       const fallback = await searchAndEvaluate(ctx, fallbackPlans, 'fallback', rationaleByQuery);

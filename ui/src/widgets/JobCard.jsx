@@ -1,6 +1,6 @@
 // The job card shown on the dashboard and the matches screen (Part 6.103).
 // Every listing text comes from the web and is rendered as plain text.
-import { useId, useState } from 'react';
+import { memo, useId, useState } from 'react';
 import ScoreRing from './ScoreRing.jsx';
 import TrustChip from './TrustChip.jsx';
 import { safeWebLink } from './safeLink.js';
@@ -16,19 +16,19 @@ export function salaryText(job) {
 
 const textList = (value) => (Array.isArray(value) ? value : []);
 
-export default function JobCard({ job, onSave, onApplied, saved }) {
+function JobCard({ job, onSave, onApplied, saved }) {
   const [open, setOpen] = useState(false);
   const descriptionId = useId();
   const evaluation = job.eval ?? {};
   const matchScore = evaluation.match_score ?? 0;
   const trustScore = evaluation.trust_score ?? 0;
   const flags = textList(evaluation.trust_flags);
-  const bullets = textList(evaluation.why_bullets);
+  const bullets = textList(evaluation.why_bullets).map(String);
   const applyHref = safeWebLink(job.apply_link);
   const description = typeof job.description === 'string' ? job.description : '';
 
   return (
-    <article className={`card card-hover flex gap-4${trustScore < 50 ? ' job-flagged' : ''}`}>
+    <article className={`card card-hover job-card flex gap-4${trustScore < 50 ? ' job-flagged' : ''}`}>
       <ScoreRing score={matchScore} />
       <div className="flex-1 space-y-2">
         <div className="flex flex-wrap items-baseline gap-x-2 gap-y-1">
@@ -40,7 +40,9 @@ export default function JobCard({ job, onSave, onApplied, saved }) {
           {job.location || 'Location unlisted'} · {job.posted || 'recently posted'} · {job.via} ·{' '}
           <span className="font-mono">{salaryText(job)}</span>
         </p>
-        {job.rationale && <p className="text-xs italic text-amber">{job.rationale}</p>}
+        {typeof job.rationale === 'string' && job.rationale !== '' && (
+          <p className="text-xs italic text-amber">{job.rationale}</p>
+        )}
         {bullets.length > 0 && (
           <ul className="space-y-1 text-sm">
             {bullets.map((bullet, i) => (
@@ -92,3 +94,6 @@ export default function JobCard({ job, onSave, onApplied, saved }) {
     </article>
   );
 }
+
+// Filtering a long list re-renders only the cards whose props changed.
+export default memo(JobCard);

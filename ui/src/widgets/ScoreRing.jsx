@@ -18,18 +18,16 @@ export default function ScoreRing({ score, size = 56 }) {
       title={`Match score ${score}/100`}
       data-testid="score-ring"
     >
-      <svg width={size} height={size} style={{ transform: 'rotate(-90deg)' }} aria-hidden="true">
-        <circle className="ring-track" cx={centre} cy={centre} r={radius} fill="none" strokeWidth="5" />
+      <svg className="ring" width={size} height={size} aria-hidden="true">
+        <circle className="ring-track" cx={centre} cy={centre} r={radius} />
         <circle
+          className="ring-arc"
           cx={centre}
           cy={centre}
           r={radius}
-          fill="none"
-          strokeWidth="5"
           stroke={scoreColor(score)}
           strokeDasharray={circumference}
           strokeDashoffset={circumference * (1 - score / 100)}
-          strokeLinecap="round"
         />
       </svg>
       <span className="absolute inset-0 flex items-center justify-center font-mono text-sm font-bold">{score}</span>
