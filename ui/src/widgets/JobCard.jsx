@@ -32,7 +32,7 @@ function JobCard({ job, onSave, onApplied, saved }) {
       <ScoreRing score={matchScore} />
       <div className="flex-1 space-y-2">
         <div className="flex flex-wrap items-baseline gap-x-2 gap-y-1">
-          <h3 className="font-sans text-base font-semibold">{job.title}</h3>
+          <h3 className="text-base font-semibold">{job.title}</h3>
           <span className="text-sm text-muted">{job.company}</span>
           {job.tier === 'fallback' && <span className="chip border-amber text-amber">Next-best alternative</span>}
         </div>
@@ -46,9 +46,8 @@ function JobCard({ job, onSave, onApplied, saved }) {
         {bullets.length > 0 && (
           <ul className="space-y-1 text-sm">
             {bullets.map((bullet, i) => (
-              <li key={i} className="flex gap-2">
-                <span className="bullet-dot" aria-hidden="true" />
-                <span>{bullet}</span>
+              <li key={i} className="why-bullet">
+                {bullet}
               </li>
             ))}
           </ul>
