@@ -1,0 +1,128 @@
+#pragma once
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace razide::testing {
+
+// A stand-in for SerpApi's search endpoint on 127.0.0.1: answers every
+// GET /search.json with the configured status and body and records the raw
+// request targets.
+class FakeSerpApi {
+ public:
+  FakeSerpApi() {
+    server_.Get("/search.json", [this](const httplib::Request& request, httplib::Response& response) {
+      std::unique_lock lock(mutex_);
+      targets_.push_back(request.target);
+      released_.wait(lock, [this] { return !holding_; });
+      response.status = status_;
+      response.set_content(body_, content_type_);
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::yield();
+  }
+  ~FakeSerpApi() {
+    release();
+    server_.stop();
+    thread_.join();
+  }
+  FakeSerpApi(const FakeSerpApi&) = delete;
+  FakeSerpApi& operator=(const FakeSerpApi&) = delete;
+
+  void reply(int status, std::string body, std::string content_type = "application/json") {
+    std::lock_guard lock(mutex_);
+    status_ = status;
+    body_ = std::move(body);
+    content_type_ = std::move(content_type);
+  }
+  // Requests wait without an answer until release() (or the end of the fake).
+  void hold() {
+    std::lock_guard lock(mutex_);
+    holding_ = true;
+  }
+  void release() {
+    {
+      std::lock_guard lock(mutex_);
+      holding_ = false;
+    }
+    released_.notify_all();
+  }
+  std::vector<std::string> targets() const {
+    std::lock_guard lock(mutex_);
+    return targets_;
+  }
+  int port() const { return port_; }
+  std::string http_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  mutable std::mutex mutex_;
+  std::condition_variable released_;
+  bool holding_ = false;
+  int status_ = 200;
+  std::string body_ = "{}";
+  std::string content_type_ = "application/json";
+  std::vector<std::string> targets_;
+};
+
+// A loopback port that is bound but not listening: connecting to it is refused.
+class RefusingPort {
+ public:
+  RefusingPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      throw std::runtime_error("could not reserve a loopback port");
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~RefusingPort() { ::close(socket_); }
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+  std::string http_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int socket_;
+  int port_ = 0;
+};
+
+// Sets or unsets an environment variable for one scope and restores it after.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace razide::testing
