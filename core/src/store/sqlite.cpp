@@ -65,4 +65,38 @@ bool Statement::column_is_null(int column) const {
   return sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL;
 }
 
+namespace {
+
+std::string type_name(int type) {
+  switch (type) {
+    case SQLITE_INTEGER: return "Integer";
+    case SQLITE_FLOAT: return "Real";
+    case SQLITE_TEXT: return "Text";
+    case SQLITE_BLOB: return "Blob";
+    default: return "Null";
+  }
+}
+
+std::string invalid_column_type(sqlite3_stmt* stmt, int column) {
+  const char* name = sqlite3_column_name(stmt, column);
+  return "Invalid column type " + type_name(sqlite3_column_type(stmt, column)) + " at index: " +
+         std::to_string(column) + ", name: " + (name ? name : "");
+}
+
+}  // namespace
+
+std::expected<std::int64_t, std::string> Statement::read_int64(int column) const {
+  if (sqlite3_column_type(stmt_.get(), column) != SQLITE_INTEGER) {
+    return std::unexpected(invalid_column_type(stmt_.get(), column));
+  }
+  return column_int64(column);
+}
+
+std::expected<std::string, std::string> Statement::read_text(int column) const {
+  if (sqlite3_column_type(stmt_.get(), column) != SQLITE_TEXT) {
+    return std::unexpected(invalid_column_type(stmt_.get(), column));
+  }
+  return column_text(column);
+}
+
 }  // namespace razide::store

@@ -36,6 +36,9 @@ class Statement {
   // The column's text, or nothing when its value is not text.
   std::optional<std::string> column_text_if_text(int column) const;
   bool column_is_null(int column) const;
+  // Strict reads: a value of another storage type is an error naming the column.
+  std::expected<std::int64_t, std::string> read_int64(int column) const;
+  std::expected<std::string, std::string> read_text(int column) const;
 
  private:
   struct Finalizer {
