@@ -1,0 +1,12 @@
+#pragma once
+#include <expected>
+#include <string>
+
+namespace razide::files {
+
+// The text of a Word document (DOCX): its main document part with paragraph
+// ends as line breaks, tab elements as tabs and all tags removed; white space
+// is left as it is. Fails with a message for the user.
+std::expected<std::string, std::string> extract_docx_text(const std::string& path);
+
+}  // namespace razide::files
