@@ -30,8 +30,8 @@ Rgb shade(double x, double y) {
     const double light = std::clamp(0.22 - 0.35 * (dx + dy) - 0.25 * r, 0.0, 0.35);
     colour = mix(kCobalt, kWhite, light);
   }
-  const double ring_width = 0.035;
-  if (std::abs(r - 0.30) < ring_width) colour = kWhite;
+  const double ring_half_width = 0.022;
+  if (std::abs(r - 0.30) < ring_half_width) colour = kWhite;
   if (r < 0.075) colour = kWhite;
   return colour;
 }
