@@ -1,0 +1,16 @@
+#include "ai/json_response.hpp"
+
+#include "ai/json_text.hpp"
+
+namespace razide::ai {
+
+commands::CommandResult to_json_response(nlohmann::json value) {
+  try {
+    static_cast<void>(value.dump());
+  } catch (const nlohmann::json::exception& error) {
+    return std::unexpected(reader_error_text(error));
+  }
+  return value;
+}
+
+}  // namespace razide::ai
