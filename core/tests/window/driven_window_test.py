@@ -1,0 +1,167 @@
+"""The test build's window driven by WebKitWebDriver: the bridge, the page's
+security policy, navigation, downloads and a front-end flow."""
+import http.server
+import os
+import sys
+import threading
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, os.path.dirname(__file__))
+import driver as wd  # noqa: E402
+import harness  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+
+APP = os.environ["RAZIDE_AUTOMATION_APP"]
+# Job search answers with its built-in samples, so no test reaches the network.
+os.environ["RAZIDE_DUDADOR_MOCK"] = "1"
+
+
+class CountingServer:
+    """A loopback HTTP server that only counts the requests it gets."""
+
+    def __init__(self):
+        hits = self.hits = []
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                hits.append(self.path)
+                body = b"<html><title>elsewhere</title><script>window.__RAZIDE__</script></html>"
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class DrivenWindow(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = wd.start(APP)
+        wd.wait_until(lambda: cls.driver.execute_script("return typeof window.__RAZIDE__ === 'object'"),
+                      what="the bridge")
+        cls.server = CountingServer()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+        cls.driver.quit()
+
+    def test_session_drives_the_applications_own_window(self):
+        self.assertEqual(self.driver.title, harness.TITLE)
+        self.assertEqual(self.driver.current_url, "app://localhost/index.html")
+
+    def test_page_reaches_the_commands_through_the_bridge(self):
+        self.assertEqual(wd.invoke(self.driver, "register_user", {"username": " ada ", "password": "pw-123456"}),
+                         {"ok": {"id": 1, "username": "ada"}})
+        self.assertEqual(wd.invoke(self.driver, "list_users"), {"ok": ["ada"]})
+        # A task command answers from a worker thread, through the main loop
+        # (the sample listings: no network).
+        listings = wd.invoke(self.driver, "search_jobs", {"query": "data engineer", "sourceQuery": "data engineer"})
+        self.assertEqual(len(listings["ok"]), 3, listings)
+        self.assertEqual({job["source_query"] for job in listings["ok"]}, {"data engineer"})
+
+    def test_handler_failures_reach_the_page_as_messages(self):
+        cases = [
+            ("nope", {}, "command nope not found"),
+            ("plugin:dialog|message", {}, "command plugin:dialog|message not found"),
+            ("Login_user", {}, "command Login_user not found"),
+        ]
+        for command, args, message in cases:
+            with self.subTest(command=command):
+                self.assertEqual(wd.invoke(self.driver, command, args), {"error": message})
+        missing = wd.invoke(self.driver, "get_profile", {"user_id": 1})
+        self.assertIn("userId", missing["error"])
+        dialog = wd.invoke(self.driver, "plugin:dialog|open", {"options": {"filters": "pdf"}})
+        self.assertIn("options", dialog["error"])
+
+    def test_calls_without_the_key_are_refused(self):
+        for message in ['{"cmd":"list_users","args":{}}', '{"key":"AAAAAAAAAAAAAAAAAAAA","cmd":"list_users","args":{}}']:
+            with self.subTest(message=message):
+                result = self.driver.execute_async_script(
+                    "const done = arguments[arguments.length - 1];"
+                    "window.webkit.messageHandlers.razide.postMessage(arguments[0])"
+                    "  .then((v) => done({ok: v}), (e) => done({error: e.message}));", message)
+                self.assertEqual(result, {"error": "invalid invoke key"})
+
+    def test_inline_script_and_own_connections_are_blocked_by_the_policy(self):
+        result = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "const violations = [];"
+            "document.addEventListener('securitypolicyviolation', (e) => violations.push(e.violatedDirective));"
+            "const s = document.createElement('script');"
+            "s.textContent = 'window.__inlineRan = true;';"
+            "document.head.appendChild(s);"
+            "fetch(arguments[0]).then(() => 'fetched', () => 'blocked').then((connection) =>"
+            "  setTimeout(() => done({ran: window.__inlineRan === true, connection, violations}), 200));",
+            self.server.url + "fetch")
+        self.assertFalse(result["ran"])
+        self.assertEqual(result["connection"], "blocked")
+        self.assertTrue(any(v.startswith("script-src") for v in result["violations"]), result)
+        self.assertNotIn("/fetch", self.server.hits)
+
+    def test_navigation_away_from_the_app_is_refused(self):
+        self.driver.execute_script("window.location.href = arguments[0];", self.server.url + "away")
+        self.driver.execute_script("const a = document.createElement('a'); a.href = arguments[0];"
+                                   "document.body.appendChild(a); a.click(); a.remove();", "file:///etc/passwd")
+        wd.wait_until(lambda: self.driver.execute_script("return document.readyState") == "complete")
+        self.assertEqual(self.driver.current_url, "app://localhost/index.html")
+        self.assertNotIn("/away", self.server.hits)
+        self.assertEqual(self.driver.execute_script("return typeof window.__RAZIDE__.invoke"), "function")
+
+    def test_page_downloads_are_saved_in_the_download_folder_without_overwriting(self):
+        downloads = harness.test_home() / "Downloads"
+        for _ in range(2):
+            self.driver.execute_script(
+                "const blob = new Blob(['a,b\\n1,2\\n'], {type: 'text/csv'});"
+                "const a = document.createElement('a');"
+                "a.href = URL.createObjectURL(blob); a.download = 'razide-dudador-matches-2026-12-17.csv';"
+                "document.body.appendChild(a); a.click(); a.remove();")
+        saved = wd.wait_until(
+            lambda: sorted(p.name for p in downloads.glob("*.csv")) if len(list(downloads.glob("*.csv"))) == 2
+            else None, what="two downloads")
+        self.assertEqual(saved, ["razide-dudador-matches-2026-12-17 (1).csv", "razide-dudador-matches-2026-12-17.csv"])
+        for name in saved:
+            self.assertEqual((downloads / name).read_text(), "a,b\n1,2\n")
+
+
+class FrontEndFlow(unittest.TestCase):
+    def test_create_account_and_reach_the_dashboard(self):
+        driver = wd.start(APP)
+        try:
+            def register_mode():
+                # The list of accounts may appear under the pointer, so click until the mode switches.
+                links = driver.find_elements(By.XPATH, "//button[contains(., 'Create a local account')]")
+                if links:
+                    links[0].click()
+                return driver.find_elements(By.XPATH, "//button[normalize-space()='Create account']")
+
+            wd.wait_until(register_mode, what="the registration form")
+            inputs = driver.find_elements(By.TAG_NAME, "input")
+            inputs[0].send_keys("grace")
+            inputs[1].send_keys("correct horse battery")
+            driver.find_element(By.XPATH, "//button[normalize-space()='Create account']").click()
+            wd.wait_until(lambda: driver.find_elements(By.XPATH, "//h1[normalize-space()='Jobs ready for you']"),
+                          what="the dashboard")
+            main_text = driver.execute_script("return document.querySelector('main').textContent")
+            self.assertIn("Saved matches and your latest activity, grace.", main_text)
+            self.assertTrue(driver.find_elements(By.XPATH, "//button[contains(., 'Switch account')]"))
+            # The account is in the store the window opened.
+            self.assertIn("grace", wd.invoke(driver, "list_users")["ok"])
+        finally:
+            driver.quit()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
