@@ -167,6 +167,14 @@ TEST_F(CareerChat, DefaultListWithoutAKeyReportsTheMissingKey) {
             "Every enabled provider failed:\nanthropic: Missing key 'anthropic_api_key'. Add it in Settings." + kNoteEnd);
 }
 
+TEST_F(CareerChat, PoisonedStoreStopsTheTurn) {
+  ctx.context.db->mark_poisoned();
+  auto reply = run_career_chat(ctx.context, turn());
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_EQ(reply.error(), "poisoned lock: another task failed inside");
+  EXPECT_EQ(request_count(), 0u);
+}
+
 TEST_F(CareerChat, UndecodableStoredListFailsTheTurn) {
   set_setting("chat_providers", "[{\"id\":\"xai\"");
   auto reply = run_career_chat(ctx.context, turn());
