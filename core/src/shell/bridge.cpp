@@ -18,7 +18,7 @@ bool same_key(const std::string& given, const std::string& expected) {
 std::string origin_of(const char* uri) {
   if (!uri) return {};
   g_autoptr(GUri) parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
-  if (!parsed || !g_uri_get_host(parsed)) return {};
+  if (!parsed || !g_uri_get_host(parsed) || !*g_uri_get_host(parsed)) return {};
   std::string origin = std::string(g_uri_get_scheme(parsed)) + "://" + g_uri_get_host(parsed);
   if (g_uri_get_port(parsed) > 0) origin += ":" + std::to_string(g_uri_get_port(parsed));
   return origin;

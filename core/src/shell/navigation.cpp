@@ -14,7 +14,9 @@ struct Guard {
 
 std::string scheme_of(const std::string& uri) {
   g_autofree char* scheme = g_uri_parse_scheme(uri.c_str());
-  return scheme ? scheme : "";
+  if (!scheme) return "";
+  g_autofree char* lower = g_ascii_strdown(scheme, -1);
+  return lower;
 }
 
 const char* uri_of(WebKitNavigationPolicyDecision* decision) {
