@@ -7,10 +7,9 @@
 #include "chat/chat_commands.hpp"
 #include "documents/document_commands.hpp"
 #include "files/extract_file_text_command.hpp"
+#include "jobs/search_jobs.hpp"
 #include "secrets/secret_commands.hpp"
 #include "settings/ai_settings.hpp"
-
-#include "jobs/search_jobs.hpp"
 
 namespace razide::commands {
 namespace {
@@ -41,7 +40,7 @@ const std::array<CommandSpec, 29> kCommands = {{
     {"ai_build_queries", T, true, &ai::ai_build_queries},
     {"ai_evaluate_jobs", T, true, &ai::ai_evaluate_jobs},
     {"ai_fallback_plan", T, true, &ai::ai_fallback_plan},
-    {"search_jobs", T, false, jobs::search_jobs},
+    {"search_jobs", T, false, &jobs::search_jobs},
     {"get_chat_providers", M, true, &chat::get_chat_providers},
     {"set_chat_providers", M, true, &chat::set_chat_providers},
     {"verify_provider", T, true, &chat::verify_provider},
