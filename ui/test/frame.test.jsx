@@ -29,6 +29,7 @@ afterEach(() => {
   cleanup();
   delete window.__RAZIDE__;
   vi.useRealTimers();
+  vi.restoreAllMocks();
 });
 
 describe('api', () => {
@@ -293,5 +294,35 @@ describe('MatchesScreen', () => {
     expect(await screen.findByText('Nothing posted.')).toBeTruthy();
     expect(screen.queryByRole('alert')).toBeNull();
     await waitFor(() => expect(screen.getByText('↻ Refresh matches').disabled).toBe(false));
+  });
+});
+
+describe('MatchesScreen with a long list', () => {
+  it('puts the first cards on screen at once and the rest in the following frames', async () => {
+    const many = Array.from({ length: 100 }, (_, i) => job(`j${i}`));
+    installBridge({
+      list_saved_jobs: () => [],
+      ai_build_queries: () => ({ queries: [{ query: 'q', location: null, rationale: 'r', tier: 'primary' }] }),
+      search_jobs: () => many,
+      ai_evaluate_jobs: () => many.map((j, i) => evaluation(j.id, 100 - i)),
+      record_search: () => null,
+    });
+    // Frames run only when the test says so.
+    const frames = [];
+    vi.spyOn(window, 'requestAnimationFrame').mockImplementation((callback) => frames.push(callback));
+    vi.spyOn(window, 'cancelAnimationFrame').mockImplementation(() => {});
+    const { container } = render(<MatchesScreen session={{ id: 1 }} profile={{}} prefs={DEFAULT_PREFS} minResults={1} />);
+    await screen.findByText('100 shown / 100 found');
+    expect(container.querySelectorAll('article')).toHaveLength(12);
+    act(() => frames.shift()());
+    expect(container.querySelectorAll('article')).toHaveLength(42);
+    while (frames.length > 0) act(() => frames.shift()());
+    expect(container.querySelectorAll('article')).toHaveLength(100);
+    expect([...container.querySelectorAll('article h3')].map((h) => h.textContent).slice(10, 14)).toEqual([
+      'Role j10', 'Role j11', 'Role j12', 'Role j13',
+    ]);
+    // A filter change keeps every card on screen.
+    fireEvent.change(screen.getByLabelText(/Min match/), { target: { value: '5' } });
+    expect(container.querySelectorAll('article')).toHaveLength(96);
   });
 });

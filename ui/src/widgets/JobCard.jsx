@@ -37,7 +37,7 @@ function JobCard({ job, onSave, onApplied, saved }) {
           {job.tier === 'fallback' && <span className="chip border-amber text-amber">Next-best alternative</span>}
         </div>
         <p className="text-xs text-muted">
-          {job.location || 'Location unlisted'} · {job.posted || 'recently posted'} · {job.via} ·{' '}
+          {`${job.location || 'Location unlisted'} · ${job.posted || 'recently posted'} · ${job.via} · `}
           <span className="font-mono">{salaryText(job)}</span>
         </p>
         {typeof job.rationale === 'string' && job.rationale !== '' && (
@@ -52,14 +52,14 @@ function JobCard({ job, onSave, onApplied, saved }) {
             ))}
           </ul>
         )}
-        {flags.length > 0 && <p className="text-xs text-brick">Flags: {flags.join('; ')}</p>}
+        {flags.length > 0 && <p className="text-xs text-brick">{`Flags: ${flags.join('; ')}`}</p>}
         {description !== '' && (
           <div>
             <button
               type="button"
               className="link-btn text-xs"
               aria-expanded={open}
-              aria-controls={descriptionId}
+              aria-controls={open ? descriptionId : undefined}
               onClick={() => setOpen((v) => !v)}
             >
               {open ? '▾ Hide job description' : '▸ Show job description'}

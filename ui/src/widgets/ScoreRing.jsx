@@ -16,7 +16,6 @@ export default function ScoreRing({ score, size = 56 }) {
       className="relative flex-none"
       style={{ width: size, height: size }}
       title={`Match score ${score}/100`}
-      data-testid="score-ring"
     >
       <svg className="ring" width={size} height={size} aria-hidden="true">
         <circle className="ring-track" cx={centre} cy={centre} r={radius} />

@@ -1,0 +1,26 @@
+import { chromium } from 'playwright-core';
+import { CHROMIUM_ARGS, startStaticServer } from '../e2e/harness.js';
+import { inPageBackendScript } from '../e2e/inPageBackend.js';
+const site = await startStaticServer();
+const browser = await chromium.launch({ executablePath: '/tmp/chromium-rt', args: CHROMIUM_ARGS });
+const context = await browser.newContext({ viewport: { width: 1280, height: 840 } });
+await context.route(/fonts\.(googleapis|gstatic)\.com/, (route) => route.abort());
+await context.addInitScript(inPageBackendScript({ listings: 200, delayMs: 100, seed: { users: ['b'], profile: '{"name":"B"}', minResults: 1, allTrusted: true } }));
+const page = await context.newPage();
+await page.goto(`${site.url}/`);
+await page.getByLabel('Username').fill('b');
+await page.getByLabel('Password').fill('password1');
+await page.getByRole('button', { name: 'Sign in' }).click();
+await page.getByRole('heading', { name: 'Jobs ready for you' }).waitFor();
+const visit = () => page.evaluate(() => new Promise((resolve) => {
+  const tick = () => { if (document.querySelectorAll('article').length >= 200) requestAnimationFrame(() => resolve(performance.now() - window.__BENCH__.evaluatedAt)); else requestAnimationFrame(tick); };
+  [...document.querySelectorAll('button')].find((b) => b.textContent === 'Matches').click(); requestAnimationFrame(tick);
+}));
+const back = async () => { await page.getByRole('button', { name: 'Dashboard', exact: true }).click(); await page.getByRole('heading', { name: 'Jobs ready for you' }).waitFor(); await page.waitForTimeout(300); };
+console.log('cold', Math.round(await visit())); await back();
+console.log('warm', Math.round(await visit())); await back();
+await page.tracing?.start?.();
+await browser.startTracing(page, { path: '/tmp/trace.json', categories: ['devtools.timeline', 'disabled-by-default-v8.cpu_profiler', 'v8'] });
+console.log('traced', Math.round(await visit()));
+await browser.stopTracing();
+await browser.close(); await site.stop();
