@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "ai/fake_model_server.hpp"
 #include "ai/ai_test_support.hpp"
 
@@ -222,6 +226,37 @@ TEST(ModelCallBoundsTest, SilentServerIsCutOffByTheTotalBound) {
                                          ". Is `ollama serve` running? (Timeout was reached"))
       << ollama.error();
   EXPECT_EQ(server.received().size(), 2u);  // both requests arrived; neither was answered
+}
+
+TEST(ModelCallBoundsTest, BodyThatStopsHalfWayIsCutOffToo) {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  httplib::Server server;
+  server.Post("/api/chat", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider(1000, "application/json", [&](std::size_t, std::size_t, httplib::DataSink& sink) {
+      sink.write("{\"message\":", 11);
+      std::unique_lock lock(mutex);
+      done.wait(lock, [&] { return finished; });
+      return false;
+    });
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread listener([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::yield();
+
+  TestContext ctx;
+  auto text = call_ai(Ollama{"http://127.0.0.1:" + std::to_string(port), "m"}, "s", "u", ctx.context,
+                      ModelCallBounds{std::chrono::milliseconds(1000), std::chrono::milliseconds(300)});
+  {
+    std::lock_guard lock(mutex);
+    finished = true;
+  }
+  done.notify_all();
+  server.stop();
+  listener.join();
+  ASSERT_FALSE(text.has_value());
+  EXPECT_NE(text.error().find("Timeout was reached"), std::string::npos) << text.error();
 }
 
 }  // namespace
