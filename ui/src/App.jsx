@@ -1,4 +1,4 @@
-// The frame: application state, sign-in sequence and the choice of screen (Part 6.102).
+// The frame: application state, sign-in sequence and the choice of screen.
 import { useCallback, useEffect, useState } from 'react';
 import { api } from './api.js';
 import AppHeader from './AppHeader.jsx';

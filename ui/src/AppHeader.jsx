@@ -1,4 +1,4 @@
-// The sticky header: logo, one button per screen, dark-mode toggle, user, switch account (Part 6.102).
+// The sticky header: logo, one button per screen, dark-mode toggle, user, switch account.
 
 export const SCREENS = [
   ['dashboard', 'Dashboard'],

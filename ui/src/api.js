@@ -1,4 +1,4 @@
-// The command layer (Part 6.102): the only code that touches the window shell's bridge.
+// The command layer: the only code that touches the window shell's bridge.
 
 export function invokeCommand(name, args = {}, options) {
   const bridge = globalThis.window?.__RAZIDE__;

@@ -1,4 +1,4 @@
-// Pure rules behind App's refreshSetupStatus (Part 6.102).
+// Pure rules behind App's refreshSetupStatus.
 
 export const DEFAULT_MIN_RESULTS = 8;
 

@@ -1,4 +1,4 @@
-// Home screen: setup checklist, stat tiles, saved jobs and recent searches (Part 6.102).
+// Home screen: setup checklist, stat tiles, saved jobs and recent searches.
 import { useCallback, useEffect, useState } from 'react';
 import { api } from '../api.js';
 import JobCard from '../widgets/JobCard.jsx';

@@ -1,4 +1,4 @@
-// Sign-in and local account creation (Part 6.102).
+// Sign-in and local account creation.
 import { useEffect, useState } from 'react';
 import { api } from '../api.js';
 import { Logo } from '../AppHeader.jsx';

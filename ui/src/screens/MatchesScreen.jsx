@@ -1,4 +1,4 @@
-// "Find matching jobs": runs the search pipeline on every showing, then filters, saves and exports (Part 6.104).
+// "Find matching jobs": runs the search pipeline on every showing, then filters, saves and exports.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { api } from '../api.js';
 import JobCard from '../widgets/JobCard.jsx';

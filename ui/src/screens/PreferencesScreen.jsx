@@ -1,4 +1,4 @@
-// Where to work, what salary, and what roles (Part 6.106).
+// Where to work, what salary, and what roles.
 import { useState } from 'react';
 import { api } from '../api.js';
 import {

@@ -1,4 +1,4 @@
-// Pure parts of the dashboard (Part 6.102).
+// Pure parts of the dashboard.
 
 export function visibleSavedJobs(rows) {
   return rows

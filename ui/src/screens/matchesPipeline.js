@@ -1,4 +1,4 @@
-// The search pipeline, the filters and the CSV export of the matches screen (Part 6.104).
+// The search pipeline, the filters and the CSV export of the matches screen.
 // Plain functions: the screen hands in the api object and its state setters.
 import { messageOf } from '../failure.js';
 

@@ -1,4 +1,4 @@
-// Preferences document, the fixed location table and its quick search (Part 6.106).
+// Preferences document, the fixed location table and its quick search.
 
 export const DEFAULT_PREFS = Object.freeze({
   locations: Object.freeze(['Remote']),

@@ -1,4 +1,4 @@
-// The job card shown on the dashboard and the matches screen (Part 6.103).
+// The job card shown on the dashboard and the matches screen.
 // Every listing text comes from the web and is rendered as plain text.
 import { memo, useId, useState } from 'react';
 import ScoreRing from './ScoreRing.jsx';

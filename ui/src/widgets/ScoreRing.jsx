@@ -1,4 +1,4 @@
-// The match-score gauge (Part 6.103).
+// The match-score gauge.
 
 export function scoreColor(score) {
   if (score >= 80) return '#1E9E6A';

@@ -1,4 +1,4 @@
-// The legitimacy label (Part 6.103).
+// The legitimacy label.
 
 export default function TrustChip({ score, flags = [] }) {
   const tooltip = Array.isArray(flags) ? flags.join('; ') : '';
