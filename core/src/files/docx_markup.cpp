@@ -3,50 +3,83 @@
 namespace razide::files {
 namespace {
 
-std::string replace_all(std::string_view text, std::string_view marker, std::string_view replacement) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t from = 0;
-  for (std::size_t at = text.find(marker); at != std::string_view::npos; at = text.find(marker, from)) {
-    out.append(text, from, at - from);
-    out.append(replacement);
-    from = at + marker.size();
+constexpr std::string_view kParagraphEnd = "</w:p>";
+constexpr std::string_view kTab = "<w:tab/>";
+
+// The replacement of a marker starting at `pos`, or 0 when none starts there.
+char marker_at(std::string_view xml, std::size_t pos, std::size_t& length) {
+  if (xml.substr(pos, kParagraphEnd.size()) == kParagraphEnd) {
+    length = kParagraphEnd.size();
+    return '\n';
   }
-  out.append(text, from);
-  return out;
+  if (xml.substr(pos, kTab.size()) == kTab) {
+    length = kTab.size();
+    return '\t';
+  }
+  return 0;
 }
 
-// Deletes every non-overlapping match of <[^>]+>, scanning from the start.
-// A plain scanner rather than a regex engine: one pass, linear on any input.
-std::string strip_tags(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t open = text.find('<', pos);
+// True when the ">" at `pos` closes a marker rather than a tag.
+bool closes_marker(std::string_view xml, std::size_t pos) {
+  const std::string_view before = xml.substr(0, pos + 1);
+  return before.ends_with(kParagraphEnd) || before.ends_with(kTab);
+}
+
+// Copies `xml` from `pos` with the markers replaced and no tag removed.
+void append_with_markers(std::string& out, std::string_view xml, std::size_t pos) {
+  while (pos < xml.size()) {
+    const std::size_t open = xml.find('<', pos);
     if (open == std::string_view::npos) break;
-    const std::size_t close = text.find('>', open + 1);
-    // With no ">" left, no later "<" can start a tag either.
-    if (close == std::string_view::npos) break;
-    if (close == open + 1) {
-      // "<>" is no tag; the scan resumes after the "<".
-      out.append(text, pos, close - pos);
-      pos = close;
-      continue;
+    out.append(xml, pos, open - pos);
+    std::size_t length = 0;
+    if (const char replacement = marker_at(xml, open, length)) {
+      out.push_back(replacement);
+      pos = open + length;
+    } else {
+      out.push_back('<');
+      pos = open + 1;
     }
-    out.append(text, pos, open - pos);
-    pos = close + 1;
   }
-  out.append(text, pos);
-  return out;
+  out.append(xml, pos);
 }
 
 }  // namespace
 
-std::string docx_markup_to_text(std::string_view document_xml) {
-  const std::string with_paragraphs = replace_all(document_xml, "</w:p>", "\n");
-  const std::string with_tabs = replace_all(with_paragraphs, "<w:tab/>", "\t");
-  return strip_tags(with_tabs);
+// One pass with the result of three in sequence: every "</w:p>" becomes a line
+// break, then every "<w:tab/>" a tab, then every match of <[^>]+> is deleted.
+// A marker is therefore one character of a tag that surrounds it, never its end.
+std::string docx_markup_to_text(std::string_view xml) {
+  std::string out;
+  out.reserve(xml.size());
+  std::size_t pos = 0;
+  while (pos < xml.size()) {
+    const std::size_t open = xml.find('<', pos);
+    if (open == std::string_view::npos) break;
+    out.append(xml, pos, open - pos);
+
+    std::size_t length = 0;
+    if (const char replacement = marker_at(xml, open, length)) {
+      out.push_back(replacement);
+      pos = open + length;
+      continue;
+    }
+    // "<>" is no tag; the scan resumes at the ">".
+    if (open + 1 < xml.size() && xml[open + 1] == '>') {
+      out.push_back('<');
+      pos = open + 1;
+      continue;
+    }
+    std::size_t close = xml.find('>', open + 1);
+    while (close != std::string_view::npos && closes_marker(xml, close)) close = xml.find('>', close + 1);
+    if (close == std::string_view::npos) {
+      // With no ">" left, nothing further is a tag.
+      append_with_markers(out, xml, open);
+      return out;
+    }
+    pos = close + 1;
+  }
+  out.append(xml, pos);
+  return out;
 }
 
 }  // namespace razide::files

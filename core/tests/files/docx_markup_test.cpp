@@ -22,6 +22,9 @@ TEST(DocxMarkupTest, MarkersAndTags) {
       {"R&amp;D &lt;C++&gt; caf&#233;", "R&amp;D &lt;C++&gt; caf&#233;"},
       {"a<>b", "a<>b"},
       {"1 < 2 and 3 > 2", "1  2"},
+      {"<a </w:p> b>c", "c"},
+      {"<a <w:tab/> b", "<a \t b"},
+      {"<</w:p>", "<\n"},
       {"x<a<b>y", "xy"},
       {"trailing <w:t", "trailing <w:t"},
       {"<w:t>\n  spaced\t</w:t>\n", "\n  spaced\t\n"},
@@ -30,18 +33,23 @@ TEST(DocxMarkupTest, MarkersAndTags) {
   for (const auto& c : cases) EXPECT_EQ(docx_markup_to_text(c.xml), c.expected) << c.xml;
 }
 
-// The scanner must delete exactly what the pattern <[^>]+> matches.
-TEST(DocxMarkupTest, TagRemovalMatchesTheRegularExpression) {
-  const RE2 tag("<[^>]+>");
+// The three steps done one after the other, the tags by the regular expression.
+std::string reference(std::string xml) {
+  RE2::GlobalReplace(&xml, RE2("</w:p>"), "\n");
+  RE2::GlobalReplace(&xml, RE2("<w:tab/>"), "\t");
+  RE2::GlobalReplace(&xml, RE2("<[^>]+>"), "");
+  return xml;
+}
+
+TEST(DocxMarkupTest, OnePassEqualsTheThreeStepsInSequence) {
+  // Markers inside unfinished tags, "<>" and lone brackets are where a
+  // single pass could go wrong.
+  const char* tokens[] = {"<", ">", "</w:p>", "<w:tab/>", "a", " ", "/", "w:", "p", "\n", "<>"};
   std::mt19937 random(20240611);
-  const std::string alphabet = "<<>>/w:pt a\n";
-  for (int round = 0; round < 20000; ++round) {
-    std::string input(random() % 24, ' ');
-    for (char& c : input) c = alphabet[random() % alphabet.size()];
-    if (input.find("</w:p>") != std::string::npos || input.find("<w:tab/>") != std::string::npos) continue;
-    std::string expected = input;
-    RE2::GlobalReplace(&expected, tag, "");
-    ASSERT_EQ(docx_markup_to_text(input), expected) << input;
+  for (int round = 0; round < 50000; ++round) {
+    std::string input;
+    for (int n = static_cast<int>(random() % 12); n > 0; --n) input += tokens[random() % std::size(tokens)];
+    ASSERT_EQ(docx_markup_to_text(input), reference(input)) << input;
   }
 }
 

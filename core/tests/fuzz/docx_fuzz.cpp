@@ -50,13 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (auto text = files::extract_docx_text(input_path(data, size))) check_collapsed(files::collapse_white_space(*text));
   check_collapsed(files::collapse_white_space(bytes));
 
-  // The tag scanner deletes exactly what the pattern matches; Latin-1 mode lets
-  // the pattern see arbitrary bytes one by one, as the scanner does.
-  if (bytes.find("</w:p>") == std::string_view::npos && bytes.find("<w:tab/>") == std::string_view::npos) {
-    static const RE2 tag("<[^>]+>", RE2::Options(RE2::Latin1));
-    std::string expected(bytes);
-    RE2::GlobalReplace(&expected, tag, "");
-    require(files::docx_markup_to_text(bytes) == expected);
-  }
+  // The one-pass markup conversion equals its three steps done in sequence;
+  // Latin-1 mode lets the expressions see arbitrary bytes one by one.
+  static const RE2 paragraph_end("</w:p>", RE2::Options(RE2::Latin1));
+  static const RE2 tab("<w:tab/>", RE2::Options(RE2::Latin1));
+  static const RE2 tag("<[^>]+>", RE2::Options(RE2::Latin1));
+  std::string expected(bytes);
+  RE2::GlobalReplace(&expected, paragraph_end, "\n");
+  RE2::GlobalReplace(&expected, tab, "\t");
+  RE2::GlobalReplace(&expected, tag, "");
+  require(files::docx_markup_to_text(bytes) == expected);
   return 0;
 }

@@ -1,0 +1,133 @@
+// Resume text extraction: a 50-page PDF beside Debian's pdftotext, and a DOCX
+// whose document part is 10 MB. Inputs are generated in a temporary folder.
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/extract_file_text.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRuns = 7;
+
+double median_ms(const std::function<void()>& run) {
+  std::vector<double> times;
+  for (int i = 0; i < kRuns; ++i) {
+    const auto start = Clock::now();
+    run();
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// A plain PDF written object by object: Helvetica text, 60 lines a page.
+void write_pdf(const fs::path& path, int pages) {
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  auto add_object = [&](const std::string& body) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  std::string kids;
+  for (int page = 0; page < pages; ++page) kids += std::to_string(4 + 2 * page) + " 0 R ";
+  add_object("<< /Type /Catalog /Pages 2 0 R >>");
+  add_object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+  add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  for (int page = 0; page < pages; ++page) {
+    std::string content = "BT /F1 9 Tf 11 TL 40 800 Td\n";
+    for (int line = 0; line < 60; ++line) {
+      content += "(Page " + std::to_string(page + 1) + " line " + std::to_string(line + 1) +
+                 ": Led the migration of a distributed billing system to C++23 and cut latency by 40 percent.) '\n";
+    }
+    content += "ET";
+    add_object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
+               "/Contents " + std::to_string(5 + 2 * page) + " 0 R >>");
+    add_object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+    pdf += entry;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  std::ofstream(path, std::ios::binary) << pdf;
+}
+
+// A DOCX package (deflate) whose word/document.xml holds at least `bytes` bytes.
+void write_docx(const fs::path& path, std::size_t bytes) {
+  std::string document =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+  for (int paragraph = 0; document.size() < bytes; ++paragraph) {
+    document += "<w:p><w:pPr><w:pStyle w:val=\"Normal\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>Senior engineer " +
+                std::to_string(paragraph) +
+                " — Zürich &amp; remote</w:t></w:r><w:r><w:tab/><w:t xml:space=\"preserve\">2019 – 2024, "
+                "led a team of six </w:t></w:r><w:r><w:br/><w:t>C++, Rust, PostgreSQL</w:t></w:r></w:p>";
+  }
+  document += "</w:body></w:document>";
+
+  archive* writer = archive_write_new();
+  archive_write_set_format_zip(writer);
+  archive_write_set_options(writer, "zip:compression=deflate");
+  archive_write_open_filename(writer, path.c_str());
+  archive_entry* entry = archive_entry_new();
+  archive_entry_set_pathname(entry, "word/document.xml");
+  archive_entry_set_filetype(entry, AE_IFREG);
+  archive_entry_set_perm(entry, 0644);
+  archive_entry_set_size(entry, static_cast<la_int64_t>(document.size()));
+  archive_write_header(writer, entry);
+  archive_write_data(writer, document.data(), document.size());
+  archive_entry_free(entry);
+  archive_write_free(writer);
+}
+
+bool extract_or_report(const std::string& path) {
+  auto text = razide::files::extract_file_text(path);
+  if (!text) std::printf("  extraction failed: %s\n", text.error().c_str());
+  return text.has_value();
+}
+
+}  // namespace
+
+int main() {
+  razide::testing::TempDir dir;
+
+  const fs::path pdf = dir.path() / "fifty_pages.pdf";
+  write_pdf(pdf, 50);
+  if (!extract_or_report(pdf.string())) return 1;
+  const double ours = median_ms([&] { extract_or_report(pdf.string()); });
+  const std::string pdftotext =
+      "pdftotext -q '" + pdf.string() + "' '" + (dir.path() / "fifty_pages.txt").string() + "'";
+  if (std::system(pdftotext.c_str()) != 0) {
+    std::printf("extract_file_text, 50-page PDF: %.1f ms (median of %d); pdftotext not available\n", ours, kRuns);
+  } else {
+    const double reference = median_ms([&] { (void)std::system(pdftotext.c_str()); });
+    std::printf("extract_file_text, 50-page PDF: %.1f ms; pdftotext: %.1f ms (medians of %d)\n", ours, reference, kRuns);
+    std::printf("  ratio %.2f (goal under 1.2)\n", ours / reference);
+  }
+
+  const fs::path docx = dir.path() / "ten_megabytes.docx";
+  write_docx(docx, std::size_t{10} << 20);
+  if (!extract_or_report(docx.string())) return 1;
+  const double docx_ms = median_ms([&] { extract_or_report(docx.string()); });
+  std::printf("extract_file_text, DOCX with a 10 MB document part (%ju bytes on disk): %.1f ms (median of %d; goal under 200 ms)\n",
+              static_cast<std::uintmax_t>(fs::file_size(docx)), docx_ms, kRuns);
+  return 0;
+}
