@@ -125,9 +125,13 @@ int main() {
 
   const fs::path docx = dir.path() / "ten_megabytes.docx";
   write_docx(docx, std::size_t{10} << 20);
+  // The first call also pays for fresh memory pages, as the application's first import does.
+  const auto first_start = Clock::now();
   if (!extract_or_report(docx.string())) return 1;
+  const double first_ms = std::chrono::duration<double, std::milli>(Clock::now() - first_start).count();
   const double docx_ms = median_ms([&] { extract_or_report(docx.string()); });
-  std::printf("extract_file_text, DOCX with a 10 MB document part (%ju bytes on disk): %.1f ms (median of %d; goal under 200 ms)\n",
-              static_cast<std::uintmax_t>(fs::file_size(docx)), docx_ms, kRuns);
+  std::printf("extract_file_text, DOCX with a 10 MB document part (%ju bytes on disk): first call %.1f ms, "
+              "then %.1f ms (median of %d); goal under 200 ms\n",
+              static_cast<std::uintmax_t>(fs::file_size(docx)), first_ms, docx_ms, kRuns);
   return 0;
 }
