@@ -39,8 +39,12 @@ std::expected<std::vector<Job>, std::string> live_search(const SearchInput& inpu
   request.url = search_url(base, input, key);
   request.connect_timeout = std::min(net::kConnectTimeout, timeout);
   request.total_timeout = timeout;
-  auto response = net::http_send(request);
-  if (!response) return std::unexpected("Network error reaching SerpApi: " + response.error());
+  auto response = net::http_exchange(request);
+  if (!response) {
+    // Once the head is in, a failure belongs to reading the body and is shown alone.
+    if (response.error().during_body) return std::unexpected(std::move(response.error().text));
+    return std::unexpected("Network error reaching SerpApi: " + response.error().text);
+  }
 
   auto listings = serpapi_listings(*response);
   if (!listings) return std::unexpected(listings.error());

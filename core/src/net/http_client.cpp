@@ -20,6 +20,11 @@ void global_init_once() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct HeadCount {
+  long completed = 0;
+  bool interim = false;
+};
+
 size_t collect_body(char* data, size_t size, size_t count, void* target) {
   static_cast<std::string*>(target)->append(data, size * count);
   return size * count;
@@ -40,19 +45,39 @@ std::string failure_text(CURLcode code, const char* detail, const std::string& u
   return text;
 }
 
+// Counts the response heads that ended, leaving out interim (1xx) ones; with the
+// number of redirects followed it tells whether the final head has arrived.
+size_t count_heads(char* data, size_t size, size_t count, void* target) {
+  const std::string_view line(data, size * count);
+  auto& heads = *static_cast<HeadCount*>(target);
+  if (line.starts_with("HTTP/")) {
+    const auto space = line.find(' ');
+    heads.interim = space != std::string_view::npos && line.substr(space + 1).starts_with('1');
+  } else if ((line == "\r\n" || line == "\n") && !heads.interim) {
+    ++heads.completed;
+  }
+  return size * count;
+}
+
 }  // namespace
 
 std::expected<HttpResponse, std::string> http_send(const HttpRequest& request) {
+  auto response = http_exchange(request);
+  if (!response) return std::unexpected(std::move(response.error().text));
+  return std::move(*response);
+}
+
+std::expected<HttpResponse, HttpFailure> http_exchange(const HttpRequest& request) {
   global_init_once();
   std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
-  if (!handle) return std::unexpected(std::string("could not start an HTTP client"));
+  if (!handle) return std::unexpected(HttpFailure{"could not start an HTTP client"});
   CURL* curl = handle.get();
 
   std::unique_ptr<curl_slist, SlistDeleter> headers;
   for (const auto& [name, value] : request.headers) {
     const std::string line = name + ": " + value;
     curl_slist* appended = curl_slist_append(headers.get(), line.c_str());
-    if (!appended) return std::unexpected(std::string("out of memory"));
+    if (!appended) return std::unexpected(HttpFailure{"out of memory"});
     headers.release();
     headers.reset(appended);
   }
@@ -83,6 +108,11 @@ std::expected<HttpResponse, std::string> http_send(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+  HeadCount heads;
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, count_heads);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &heads);
+  // A proxy's answer to CONNECT is no response head of the request's own.
+  curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   if (request.method == "POST") {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
@@ -92,7 +122,11 @@ std::expected<HttpResponse, std::string> http_send(const HttpRequest& request) {
   }
 
   const CURLcode code = curl_easy_perform(curl);
-  if (code != CURLE_OK) return std::unexpected(failure_text(code, error_buffer, request.url));
+  if (code != CURLE_OK) {
+    long redirects = 0;
+    curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
+    return std::unexpected(HttpFailure{failure_text(code, error_buffer, request.url), heads.completed > redirects});
+  }
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   return response;
 }

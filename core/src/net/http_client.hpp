@@ -33,6 +33,18 @@ inline constexpr std::chrono::milliseconds kSearchTimeout{30'000};
 // failure gives the client's error text, which never contains the URL.
 std::expected<HttpResponse, std::string> http_send(const HttpRequest& request);
 
+// A transport failure of http_exchange: the client's text (never containing the
+// URL) and whether the final response's head had already arrived, i.e. the
+// failure came while its body was read.
+struct HttpFailure {
+  std::string text;
+  bool during_body = false;
+};
+
+// http_send for callers that report a failure before the response head
+// differently from one while reading the body.
+std::expected<HttpResponse, HttpFailure> http_exchange(const HttpRequest& request);
+
 // Percent-encodes every byte outside ALPHA / DIGIT / "-" / "." / "_" / "~".
 std::string percent_encode(std::string_view text);
 

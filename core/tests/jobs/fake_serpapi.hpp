@@ -26,6 +26,19 @@ class FakeSerpApi {
       targets_.push_back(request.target);
       released_.wait(lock, [this] { return !holding_; });
       response.status = status_;
+      if (!redirect_.empty()) response.set_header("Location", redirect_);
+      if (stall_body_) {
+        // The head and the first half of the body go out; the rest never comes.
+        const std::string half = body_.substr(0, body_.size() / 2);
+        response.set_content_provider(body_.size(), content_type_,
+                                      [this, half](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                        if (offset == 0) sink.write(half.data(), half.size());
+                                        std::unique_lock stall(mutex_);
+                                        released_.wait(stall, [this] { return stopping_; });
+                                        return false;
+                                      });
+        return;
+      }
       response.set_content(body_, content_type_);
     });
     // Without it, small writes wait on delayed acknowledgements and the fake is not instant.
@@ -35,6 +48,10 @@ class FakeSerpApi {
     while (!server_.is_running()) std::this_thread::yield();
   }
   ~FakeSerpApi() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
     release();
     server_.stop();
     thread_.join();
@@ -47,6 +64,16 @@ class FakeSerpApi {
     status_ = status;
     body_ = std::move(body);
     content_type_ = std::move(content_type);
+  }
+  // Answers with a Location header (and the configured status).
+  void redirect(std::string location) {
+    std::lock_guard lock(mutex_);
+    redirect_ = std::move(location);
+  }
+  // Sends the head and half of the body, then nothing until the fake ends.
+  void stall_body() {
+    std::lock_guard lock(mutex_);
+    stall_body_ = true;
   }
   // Requests wait without an answer until release() (or the end of the fake).
   void hold() {
@@ -74,6 +101,9 @@ class FakeSerpApi {
   mutable std::mutex mutex_;
   std::condition_variable released_;
   bool holding_ = false;
+  bool stopping_ = false;
+  bool stall_body_ = false;
+  std::string redirect_;
   int status_ = 200;
   std::string body_ = "{}";
   std::string content_type_ = "application/json";

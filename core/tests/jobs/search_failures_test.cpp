@@ -55,6 +55,26 @@ TEST_F(SearchFailureTest, SilentServerTimesOut) {
   EXPECT_EQ(serpapi.targets().size(), 1u);
 }
 
+TEST_F(SearchFailureTest, TimeOutWhileReadingTheBodyGivesTheClientTextAlone) {
+  FakeSerpApi serpapi;
+  serpapi.reply(200, R"({"jobs_results": [{"title": "Senior Engineer", "company_name": "Acme"}]})");
+  serpapi.stall_body();
+  const auto message = failure(serpapi.http_url(), 300ms);
+  EXPECT_FALSE(message.starts_with("Network error")) << message;
+  EXPECT_NE(message.find("imed out"), std::string::npos) << message;
+  EXPECT_EQ(message.find(kKey), std::string::npos) << message;
+}
+
+TEST_F(SearchFailureTest, RedirectToARefusedPortFailsBeforeTheHead) {
+  FakeSerpApi serpapi;
+  RefusingPort port;
+  serpapi.reply(302, "");
+  serpapi.redirect(port.http_url() + "/search.json");
+  const auto message = failure(serpapi.http_url());
+  EXPECT_TRUE(message.starts_with("Network error reaching SerpApi: ")) << message;
+  EXPECT_EQ(message.find(kKey), std::string::npos) << message;
+}
+
 TEST_F(SearchFailureTest, TlsHandshakeWithPlainHttpServer) {
   FakeSerpApi plain_http;
   const auto message = failure("https://127.0.0.1:" + std::to_string(plain_http.port()));
