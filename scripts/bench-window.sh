@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Window benchmark: time from process start to first paint and the memory of
+# all the application's processes, against a bare WebKitGTK window showing a
+# static page; and the size of the stripped binary with its embedded front end.
+# Runs on a private X display and D-Bus session. Not a test: it prints figures.
+#
+#   scripts/bench-window.sh [RUNS]      (BUILD_DIR=... to use another build dir)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build-bench-window}"
+runs="${1:-5}"
+
+if [ ! -f "$root/dist/index.html" ]; then
+  (cd "$root/ui" && npm run --silent build)
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target razide-dudador razide-bare-window razide-paint-probe >/dev/null
+
+stripped="$(mktemp)"
+trap 'rm -f "$stripped"' EXIT
+strip --strip-all -o "$stripped" "$build/razide-dudador"
+binary_bytes="$(stat -c %s "$stripped")"
+
+export BUILD="$build" RUNS="$runs"
+"$root/core/tests/window/with-desktop.sh" bash -c '
+  measure() {
+    for _ in $(seq "$RUNS"); do
+      "$BUILD/razide-paint-probe" "$@" 2>/dev/null | tail -n 1
+    done
+  }
+  # One warm-up run each, so that both find the system libraries in the page cache.
+  "$BUILD/razide-paint-probe" --settle 0 "$BUILD/razide-bare-window" >/dev/null 2>&1 || true
+  "$BUILD/razide-paint-probe" --settle 0 "$BUILD/razide-dudador" >/dev/null 2>&1 || true
+  measure "$BUILD/razide-bare-window" | sed "s/^/bare /"
+  measure "$BUILD/razide-dudador" | sed "s/^/app /"
+' | /usr/bin/python3 "$root/core/bench/window/summarize.py" "$binary_bytes"
