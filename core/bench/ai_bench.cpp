@@ -37,13 +37,20 @@ std::string job_id(int n) {
 
 json listings() {
   std::string description;
-  while (description.size() < 2400) description += "Design and run data pipelines in Rust and Python; mentor engineers. ";
+  while (description.size() < 2400)
+    description += "Design and run data pipelines in Rust and Python; mentor engineers. ";
   json list = json::array();
   for (int n = 0; n < kJobs; ++n) {
-    list.push_back({{"id", job_id(n)}, {"title", "Senior Backend Engineer"}, {"company", "Acme Robotics"},
-                    {"location", "Remote, US"}, {"via", "LinkedIn"}, {"posted", "3 days ago"},
-                    {"salary_raw", n % 2 ? json("$150K–$190K a year") : json(nullptr)}, {"description", description},
-                    {"apply_link", "https://example.com/jobs/" + std::to_string(n)}, {"source_query", "rust remote"}});
+    list.push_back({{"id", job_id(n)},
+                    {"title", "Senior Backend Engineer"},
+                    {"company", "Acme Robotics"},
+                    {"location", "Remote, US"},
+                    {"via", "LinkedIn"},
+                    {"posted", "3 days ago"},
+                    {"salary_raw", n % 2 ? json("$150K–$190K a year") : json(nullptr)},
+                    {"description", description},
+                    {"apply_link", "https://example.com/jobs/" + std::to_string(n)},
+                    {"source_query", "rust remote"}});
   }
   return list;
 }
@@ -52,15 +59,21 @@ json listings() {
 std::string batch_reply(int b) {
   json evaluations = json::array();
   for (int n = b * kBatch; n < (b + 1) * kBatch; ++n) {
-    evaluations.push_back({{"job_id", job_id(n)}, {"match_score", 70 + n % 30},
+    evaluations.push_back({{"job_id", job_id(n)},
+                           {"match_score", 70 + n % 30},
                            {"match_reasoning", "Strong overlap with the candidate's Rust and data pipeline work."},
                            {"why_bullets", {"Six years of Rust services", "Led a pipeline migration", "Remote-first"}},
                            {"salary_estimate", n % 2 ? json(nullptr) : json("$160,000–$200,000")},
-                           {"trust_score", 92}, {"trust_flags", json::array()}});
+                           {"trust_score", 92},
+                           {"trust_flags", json::array()}});
   }
-  const json reply = {{"id", "msg_bench"}, {"type", "message"}, {"role", "assistant"}, {"model", "claude-sonnet-4-6"},
+  const json reply = {{"id", "msg_bench"},
+                      {"type", "message"},
+                      {"role", "assistant"},
+                      {"model", "claude-sonnet-4-6"},
                       {"content", {{{"type", "text"}, {"text", json{{"evaluations", evaluations}}.dump(2)}}}},
-                      {"stop_reason", "end_turn"}, {"usage", {{"input_tokens", 9000}, {"output_tokens", 2500}}}};
+                      {"stop_reason", "end_turn"},
+                      {"usage", {{"input_tokens", 9000}, {"output_tokens", 2500}}}};
   return reply.dump();
 }
 

@@ -9,9 +9,8 @@
 namespace razide::ai {
 namespace {
 
-constexpr std::array<std::string_view, 7> kFields = {"job_id",          "match_score", "match_reasoning",
-                                                     "why_bullets",     "salary_estimate", "trust_score",
-                                                     "trust_flags"};
+constexpr std::array<std::string_view, 7> kFields = {"job_id",          "match_score", "match_reasoning", "why_bullets",
+                                                     "salary_estimate", "trust_score", "trust_flags"};
 
 std::expected<Evaluation, std::string> decode_evaluation(const nlohmann::json& value) {
   auto reader = RecordReader::open(value, "Evaluation", kFields);
@@ -30,9 +29,8 @@ std::expected<Evaluation, std::string> decode_evaluation(const nlohmann::json& v
   if (!trust_score) return std::unexpected(trust_score.error());
   auto trust_flags = reader->text_list(6);
   if (!trust_flags) return std::unexpected(trust_flags.error());
-  return Evaluation{std::move(*job_id),          *match_score, std::move(*match_reasoning),
-                    std::move(*why_bullets),     std::move(*salary_estimate), *trust_score,
-                    std::move(*trust_flags)};
+  return Evaluation{std::move(*job_id),          *match_score, std::move(*match_reasoning), std::move(*why_bullets),
+                    std::move(*salary_estimate), *trust_score, std::move(*trust_flags)};
 }
 
 }  // namespace

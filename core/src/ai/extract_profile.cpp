@@ -17,8 +17,8 @@ commands::CommandResult ai_extract_profile(const commands::CommandContext& conte
   if (!profile) return std::unexpected(profile.error());
   // The prompt tells the model to answer a text that is no profile with an "error" member.
   if (profile->contains("error")) {
-    return std::unexpected(std::string(
-        "That text doesn't look like a professional profile. Check the file or paste the text directly."));
+    return std::unexpected(
+        std::string("That text doesn't look like a professional profile. Check the file or paste the text directly."));
   }
   return to_json_response(std::move(*profile));
 }

@@ -9,9 +9,8 @@
 namespace razide::ai {
 namespace {
 
-constexpr std::array<std::string_view, 10> kFields = {"id",     "title",      "company",     "location",
-                                                      "via",    "posted",     "salary_raw",  "description",
-                                                      "apply_link", "source_query"};
+constexpr std::array<std::string_view, 10> kFields = {
+    "id", "title", "company", "location", "via", "posted", "salary_raw", "description", "apply_link", "source_query"};
 
 }  // namespace
 
@@ -19,20 +18,26 @@ std::expected<jobs::Job, std::string> decode_job(const nlohmann::json& value) {
   auto reader = RecordReader::open(value, "Job", kFields);
   if (!reader) return std::unexpected(reader.error());
   jobs::Job job;
-  std::string* texts[] = {&job.id, &job.title, &job.company, &job.location, &job.via, &job.posted};
-  for (std::size_t field = 0; field < 6; ++field) {
+  std::string error;
+  const auto take = [&](std::size_t field, std::string& out) {
     auto text = reader->text(field);
-    if (!text) return std::unexpected(text.error());
-    *texts[field] = std::move(*text);
+    if (!text) {
+      error = std::move(text.error());
+      return false;
+    }
+    out = std::move(*text);
+    return true;
+  };
+  // Fields in record order, so the first missing field is the one named.
+  if (!take(0, job.id) || !take(1, job.title) || !take(2, job.company) || !take(3, job.location) || !take(4, job.via) ||
+      !take(5, job.posted)) {
+    return std::unexpected(error);
   }
   auto salary = reader->optional_text(6);
   if (!salary) return std::unexpected(salary.error());
   job.salary_raw = std::move(*salary);
-  std::string* tail[] = {&job.description, &job.apply_link, &job.source_query};
-  for (std::size_t field = 7; field < 10; ++field) {
-    auto text = reader->text(field);
-    if (!text) return std::unexpected(text.error());
-    *tail[field - 7] = std::move(*text);
+  if (!take(7, job.description) || !take(8, job.apply_link) || !take(9, job.source_query)) {
+    return std::unexpected(error);
   }
   return job;
 }

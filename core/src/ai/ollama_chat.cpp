@@ -11,8 +11,8 @@ using json = nlohmann::json;
 
 std::string request_body(const Ollama& config, std::string_view system_prompt, std::string_view user_text) {
   json body = json::object();
-  body["messages"] = json::array({json{{"content", system_prompt}, {"role", "system"}},
-                                  json{{"content", user_text}, {"role", "user"}}});
+  body["messages"] = json::array(
+      {json{{"content", system_prompt}, {"role", "system"}}, json{{"content", user_text}, {"role", "user"}}});
   body["model"] = config.model;
   body["options"] = json{{"temperature", 0.2}};
   body["stream"] = false;

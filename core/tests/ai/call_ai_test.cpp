@@ -6,8 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "ai/fake_model_server.hpp"
 #include "ai/ai_test_support.hpp"
+#include "ai/fake_model_server.hpp"
 
 namespace razide::ai {
 namespace {
@@ -93,16 +93,21 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"unauthorized",
                    {401, R"({"type":"error","error":{"type":"authentication_error","message":"invalid x-api-key"}})"},
                    "Anthropic API error (401 Unauthorized): invalid x-api-key"},
-        StatusCase{"error_as_text", {429, R"({"type":"error","error":"rate limited"})"},
+        StatusCase{"error_as_text",
+                   {429, R"({"type":"error","error":"rate limited"})"},
                    "Anthropic API error (429 Too Many Requests): unknown error"},
-        StatusCase{"message_not_text", {400, R"({"error":{"message":42}})"},
+        StatusCase{"message_not_text",
+                   {400, R"({"error":{"message":42}})"},
                    "Anthropic API error (400 Bad Request): unknown error"},
-        StatusCase{"no_reason_phrase", {529, R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})"},
+        StatusCase{"no_reason_phrase",
+                   {529, R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})"},
                    "Anthropic API error (529): Overloaded"},
-        StatusCase{"html_page", {502, "<html><body>Bad gateway</body></html>", "text/html"},
-                   "error decoding response body: ", true},
-        StatusCase{"html_page_with_success", {200, "<html></html>", "text/html"}, "error decoding response body: ",
-                   true}),
+        StatusCase{"html_page",
+                   {502, "<html><body>Bad gateway</body></html>", "text/html"},
+                   "error decoding response body: ",
+                   true},
+        StatusCase{
+            "html_page_with_success", {200, "<html></html>", "text/html"}, "error decoding response body: ", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClaudeCallTest, MissingKeyMakesNoRequest) {

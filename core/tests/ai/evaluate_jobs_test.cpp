@@ -23,9 +23,15 @@ std::string job_id(int n) {
 }
 
 json job(int n) {
-  return {{"id", job_id(n)}, {"title", "Engineer " + std::to_string(n)}, {"company", "Acme"},
-          {"location", "Remote"}, {"via", "LinkedIn"}, {"posted", "2 days ago"}, {"salary_raw", nullptr},
-          {"description", "Build things."}, {"apply_link", "https://example.com/apply"},
+  return {{"id", job_id(n)},
+          {"title", "Engineer " + std::to_string(n)},
+          {"company", "Acme"},
+          {"location", "Remote"},
+          {"via", "LinkedIn"},
+          {"posted", "2 days ago"},
+          {"salary_raw", nullptr},
+          {"description", "Build things."},
+          {"apply_link", "https://example.com/apply"},
           {"source_query", "rust remote"}};
 }
 
@@ -36,8 +42,13 @@ json jobs(int count) {
 }
 
 json evaluation(const std::string& id, int match) {
-  return {{"job_id", id}, {"match_score", match}, {"match_reasoning", "fits"}, {"why_bullets", {"Rust"}},
-          {"salary_estimate", nullptr}, {"trust_score", 90}, {"trust_flags", json::array()}};
+  return {{"job_id", id},
+          {"match_score", match},
+          {"match_reasoning", "fits"},
+          {"why_bullets", {"Rust"}},
+          {"salary_estimate", nullptr},
+          {"trust_score", 90},
+          {"trust_flags", json::array()}};
 }
 
 // The JOBS array that a request's user text carries.
@@ -162,20 +173,24 @@ TEST(EvaluateJobsTest, ShapeFailuresNameTheProblem) {
   };
   const std::string valid_rest =
       R"("match_reasoning":"m","why_bullets":[],"salary_estimate":null,"trust_score":9,"trust_flags":[])";
-  for (const auto& [reply, message] :
-       {Case{R"({"verdicts":[]})", "Bad evaluation shape from model: invalid type: null, expected a sequence"},
-        Case{R"({"evaluations":[{"job_id":"a","match_score":85.0,)" + valid_rest + "}]}",
-             "Bad evaluation shape from model: invalid type: floating point `85.0`, expected u8"},
-        Case{R"({"evaluations":[{"job_id":"a","match_score":256,)" + valid_rest + "}]}",
-             "Bad evaluation shape from model: invalid value: integer `256`, expected u8"},
-        Case{R"({"evaluations":[{"job_id":"a","match_score":"85",)" + valid_rest + "}]}",
-             "Bad evaluation shape from model: invalid type: string \"85\", expected u8"},
-        Case{R"({"evaluations":[{"job_id":"a","match_score":-1,)" + valid_rest + "}]}",
-             "Bad evaluation shape from model: invalid value: integer `-1`, expected u8"},
-        Case{R"({"evaluations":[{"job_id":"a","match_score":1,"match_reasoning":"m","why_bullets":[],"trust_score":2}]})",
-             "Bad evaluation shape from model: missing field `trust_flags`"},
-        Case{"no json here", "Model returned no JSON object."}}) {
-    Evaluator evaluator([&](const ReceivedRequest&, std::size_t) { return CannedReply{200, anthropic_text_reply(reply)}; });
+  for (
+      const auto& [reply, message] :
+      {Case{R"({"verdicts":[]})", "Bad evaluation shape from model: invalid type: null, expected a sequence"},
+       Case{R"({"evaluations":[{"job_id":"a","match_score":85.0,)" + valid_rest + "}]}",
+            "Bad evaluation shape from model: invalid type: floating point `85.0`, expected u8"},
+       Case{R"({"evaluations":[{"job_id":"a","match_score":256,)" + valid_rest + "}]}",
+            "Bad evaluation shape from model: invalid value: integer `256`, expected u8"},
+       Case{R"({"evaluations":[{"job_id":"a","match_score":"85",)" + valid_rest + "}]}",
+            "Bad evaluation shape from model: invalid type: string \"85\", expected u8"},
+       Case{R"({"evaluations":[{"job_id":"a","match_score":-1,)" + valid_rest + "}]}",
+            "Bad evaluation shape from model: invalid value: integer `-1`, expected u8"},
+       Case{
+           R"({"evaluations":[{"job_id":"a","match_score":1,"match_reasoning":"m","why_bullets":[],"trust_score":2}]})",
+           "Bad evaluation shape from model: missing field `trust_flags`"},
+       Case{"no json here", "Model returned no JSON object."}}) {
+    Evaluator evaluator([&](const ReceivedRequest&, std::size_t) {
+      return CannedReply{200, anthropic_text_reply(reply)};
+    });
     auto result = evaluator.evaluate(jobs(1));
     ASSERT_FALSE(result.has_value()) << reply;
     EXPECT_EQ(result.error(), message);
@@ -214,7 +229,8 @@ TEST(EvaluateJobsTest, AJobThatIsNoJobFailsBeforeAnyCall) {
 
   result = evaluator.evaluate(json::object());
   ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error(), "invalid args `jobs` for command `ai_evaluate_jobs`: invalid type: map, expected a sequence");
+  EXPECT_EQ(result.error(),
+            "invalid args `jobs` for command `ai_evaluate_jobs`: invalid type: map, expected a sequence");
   EXPECT_TRUE(evaluator.server.received().empty());
 }
 

@@ -28,8 +28,8 @@ TEST(FallbackPlanTest, WritesTheTriedPlansInFieldOrder) {
       {"tier":"primary","rationale":"r1","query":"rust remote","extra":"dropped"},
       {"query":"go","location":"Austin, TX","rationale":"r2","tier":"primary"},
       ["java",null,"r3","primary"]])");
-  auto plan = claude.ctx.call("ai_fallback_plan",
-                              {{"profileJson", "P"}, {"prefsJson", "Q"}, {"tried", tried}, {"found", 3}});
+  auto plan =
+      claude.ctx.call("ai_fallback_plan", {{"profileJson", "P"}, {"prefsJson", "Q"}, {"tried", tried}, {"found", 3}});
   ASSERT_TRUE(plan.has_value()) << plan.error();
 
   const auto received = claude.server.received();
@@ -49,8 +49,9 @@ TEST(FallbackPlanTest, EmptyTriedAndZeroFound) {
                   .call("ai_fallback_plan",
                         {{"profileJson", "{}"}, {"prefsJson", "{}"}, {"tried", json::array()}, {"found", 0}})
                   .has_value());
-  EXPECT_EQ(claude.server.received().at(0).anthropic_user_text(),
-            "CANDIDATE PROFILE:\n{}\n\nPREFERENCES:\n{}\n\nQUERIES ALREADY TRIED:\n[]\n\nTOTAL RELEVANT RESULTS FOUND: 0");
+  EXPECT_EQ(
+      claude.server.received().at(0).anthropic_user_text(),
+      "CANDIDATE PROFILE:\n{}\n\nPREFERENCES:\n{}\n\nQUERIES ALREADY TRIED:\n[]\n\nTOTAL RELEVANT RESULTS FOUND: 0");
 }
 
 TEST(FallbackPlanTest, FoundIsWrittenAsAnUnsignedInteger) {

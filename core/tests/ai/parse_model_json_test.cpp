@@ -8,8 +8,8 @@ namespace {
 struct ReplyCase {
   const char* name;
   const char* reply;
-  const char* object;   // the recovered object written compactly, or nullptr
-  const char* message;  // the start of the failure message, or nullptr
+  const char* object;            // the recovered object written compactly, or nullptr
+  const char* message;           // the start of the failure message, or nullptr
   const char* detail = nullptr;  // further text the failure must carry
 };
 
@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"never_closed", "{\"a\": 1", nullptr, "Model returned malformed JSON."},
         ReplyCase{"close_words_open", "} words {", nullptr, "Model returned malformed JSON."},
         ReplyCase{"close_then_open", "}{", nullptr, "Could not parse model output: ", "end of input"},
-        ReplyCase{"two_objects", "{\"a\":1} and {\"b\":2}", nullptr, "Could not parse model output: ",
-                  "expected end of input"},
+        ReplyCase{"two_objects", "{\"a\":1} and {\"b\":2}", nullptr,
+                  "Could not parse model output: ", "expected end of input"},
         ReplyCase{"trailing_comma", "{\"a\":1,}", nullptr, "Could not parse model output: ", "line 1, column"},
         ReplyCase{"comment", "{\"a\":1 /* one */}", nullptr, "Could not parse model output: "}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -62,7 +62,8 @@ TEST(ExtractProfileTest, ModelAndReplyFailuresAreTheCommandsMessage) {
   EXPECT_EQ(profile.error(), "Model returned no JSON object.");
   EXPECT_EQ(empty.server.received().at(0).anthropic_user_text(), "");
 
-  FakeModelServer refusing(always({401, R"({"type":"error","error":{"type":"authentication_error","message":"invalid x-api-key"}})"}));
+  FakeModelServer refusing(
+      always({401, R"({"type":"error","error":{"type":"authentication_error","message":"invalid x-api-key"}})"}));
   TestContext ctx(testing::endpoints_at(refusing.url()));
   ctx.secrets->write("anthropic_api_key", "bad");
   profile = ctx.call("ai_extract_profile", {{"sourceText", "cv"}});
@@ -72,8 +73,8 @@ TEST(ExtractProfileTest, ModelAndReplyFailuresAreTheCommandsMessage) {
 
 TEST(ExtractProfileTest, BadArgumentsMakeNoCall) {
   FakeClaude claude("{}");
-  for (const json& args : {json::object(), json{{"sourceText", nullptr}}, json{{"sourceText", 3}},
-                           json{{"source_text", "cv"}}}) {
+  for (const json& args :
+       {json::object(), json{{"sourceText", nullptr}}, json{{"sourceText", 3}}, json{{"source_text", "cv"}}}) {
     auto profile = claude.ctx.call("ai_extract_profile", args);
     ASSERT_FALSE(profile.has_value()) << args.dump();
     EXPECT_TRUE(profile.error().starts_with("invalid args `sourceText` for command `ai_extract_profile`: "))
@@ -116,7 +117,8 @@ TEST(BuildQueriesTest, ArgumentsAreDecodedInOrderBeforeAnyCall) {
 TEST(BuildQueriesTest, OllamaEngineFromTheSettingsServesTheCommand) {
   FakeModelServer ollama(always({200, ollama_text_reply(R"({"queries":[]})")}));
   TestContext ctx;  // no Anthropic key: Ollama needs none
-  testing::store_ai_settings(ctx, {{"provider", "ollama"}, {"ollama_url", ollama.url() + "/"}, {"ollama_model", "qwen2"}});
+  testing::store_ai_settings(ctx,
+                             {{"provider", "ollama"}, {"ollama_url", ollama.url() + "/"}, {"ollama_model", "qwen2"}});
   auto reply = ctx.call("ai_build_queries", {{"profileJson", "{}"}, {"prefsJson", "{}"}});
   ASSERT_TRUE(reply.has_value()) << reply.error();
   EXPECT_EQ(reply->dump(), R"({"queries":[]})");

@@ -11,7 +11,7 @@ using nlohmann::json;
 
 struct DecodeCase {
   const char* value;
-  const char* written;  // the record written again, or nullptr when refused
+  const char* written;          // the record written again, or nullptr when refused
   const char* error = nullptr;  // part of the reader's text when refused
 };
 
@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{R"({"query":"q","location":null,"rationale":"r","tier":"primary"})",
                    R"({"query":"q","location":null,"rationale":"r","tier":"primary"})"},
         DecodeCase{R"(["q",null,"r","primary"])", R"({"query":"q","location":null,"rationale":"r","tier":"primary"})"},
-        DecodeCase{R"(["q","NYC","r","primary"])", R"({"query":"q","location":"NYC","rationale":"r","tier":"primary"})"},
+        DecodeCase{R"(["q","NYC","r","primary"])",
+                   R"({"query":"q","location":"NYC","rationale":"r","tier":"primary"})"},
         DecodeCase{R"({"query":"q","rationale":"r"})", nullptr, "missing field `tier`"},
         DecodeCase{R"({"query":"q","tier":"primary"})", nullptr, "missing field `rationale`"},
         DecodeCase{R"({"query":1,"rationale":"r","tier":"primary"})", nullptr, "invalid type: integer `1`"},
@@ -108,22 +109,19 @@ TEST_P(EvaluationDecodeTest, ScoresAreStrictSmallIntegers) {
   }
 }
 
-#define EVAL(match, trust)                                                                                   \
-  "[{\"trust_flags\":[],\"job_id\":\"j\",\"match_score\":" match                                             \
+#define EVAL(match, trust)                                       \
+  "[{\"trust_flags\":[],\"job_id\":\"j\",\"match_score\":" match \
   ",\"match_reasoning\":\"m\",\"why_bullets\":[\"w\"],\"trust_score\":" trust ",\"salary_estimate\":\"$1\"}]"
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EvaluationDecodeTest,
     ::testing::Values(
-        DecodeCase{EVAL("85", "100"),
-                   R"([{"job_id":"j","match_score":85,"match_reasoning":"m","why_bullets":["w"],)"
-                   R"("salary_estimate":"$1","trust_score":100,"trust_flags":[]}])"},
-        DecodeCase{EVAL("150", "255"),
-                   R"([{"job_id":"j","match_score":150,"match_reasoning":"m","why_bullets":["w"],)"
-                   R"("salary_estimate":"$1","trust_score":255,"trust_flags":[]}])"},
-        DecodeCase{EVAL("0", "-0"),
-                   R"([{"job_id":"j","match_score":0,"match_reasoning":"m","why_bullets":["w"],)"
-                   R"("salary_estimate":"$1","trust_score":0,"trust_flags":[]}])"},
+        DecodeCase{EVAL("85", "100"), R"([{"job_id":"j","match_score":85,"match_reasoning":"m","why_bullets":["w"],)"
+                                      R"("salary_estimate":"$1","trust_score":100,"trust_flags":[]}])"},
+        DecodeCase{EVAL("150", "255"), R"([{"job_id":"j","match_score":150,"match_reasoning":"m","why_bullets":["w"],)"
+                                       R"("salary_estimate":"$1","trust_score":255,"trust_flags":[]}])"},
+        DecodeCase{EVAL("0", "-0"), R"([{"job_id":"j","match_score":0,"match_reasoning":"m","why_bullets":["w"],)"
+                                    R"("salary_estimate":"$1","trust_score":0,"trust_flags":[]}])"},
         DecodeCase{EVAL("256", "1"), nullptr, "invalid value: integer `256`, expected u8"},
         DecodeCase{EVAL("1", "-1"), nullptr, "invalid value: integer `-1`, expected u8"},
         DecodeCase{EVAL("85.5", "1"), nullptr, "invalid type: floating point `85.5`, expected u8"},
@@ -148,8 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr, "invalid type: string \"w\", expected a sequence"},
         DecodeCase{R"(["j"])", nullptr, "invalid type: string \"j\", expected struct Evaluation"},
         DecodeCase{R"({"job_id":"j"})", nullptr, "invalid type: map, expected a sequence"},
-        DecodeCase{"null", nullptr, "invalid type: null, expected a sequence"},
-        DecodeCase{"[]", "[]"}));
+        DecodeCase{"null", nullptr, "invalid type: null, expected a sequence"}, DecodeCase{"[]", "[]"}));
 
 #undef EVAL
 
