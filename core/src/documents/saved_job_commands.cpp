@@ -5,11 +5,12 @@
 namespace razide::documents {
 namespace {
 
-// One saved_jobs row as a SavedJob record, members in field order.
-std::expected<nlohmann::ordered_json, std::string> saved_job(const store::Statement& row) {
+// One saved_jobs row as a SavedJob record. Built straight into the reply's
+// JSON type: a list of 10,000 jobs is read on every dashboard visit.
+std::expected<commands::json, std::string> saved_job(const store::Statement& row) {
   auto id = row.read_int64(0);
   if (!id) return std::unexpected(id.error());
-  nlohmann::ordered_json out;
+  commands::json out = commands::json::object();
   out["id"] = *id;
   for (const auto& [column, name] : {std::pair{1, "job_hash"}, {2, "job_json"}, {3, "status"}, {4, "saved_at"}}) {
     auto text = row.read_text(column);
@@ -54,7 +55,7 @@ commands::CommandResult list_saved_jobs(const commands::CommandContext& context,
     if (!*row) break;
     auto job = saved_job(*statement);
     if (!job) return std::unexpected(job.error());
-    jobs.push_back(commands::json(std::move(*job)));
+    jobs.push_back(std::move(*job));
   }
   return jobs;
 }

@@ -150,6 +150,8 @@ int main(int argc, char** argv) {
   std::mutex main_thread;
 
   httplib::Server server;
+  // Without it, a reply written in two pieces waits for the client's delayed acknowledgement (about 40 ms).
+  server.set_tcp_nodelay(true);
   server.Post(R"(/invoke/(.+))", [&](const httplib::Request& request, httplib::Response& response) {
     if (request.get_header_value("X-Invoke-Key") != options.key) {
       response.status = 403;
@@ -173,19 +175,20 @@ int main(int argc, char** argv) {
                                                    outcome->set_value(std::move(result));
                                                  });
     }
-    json answer;
+    razide::commands::ReplyJson answer;
     if (!handled) {
       answer = {{"error", razide::commands::command_not_found(name)}};
     } else {
       auto result = future.get();
       if (result) {
-        answer = json::object({{"ok", std::move(*result)}});
+        answer["ok"] = std::move(*result);
       } else {
         answer = {{"error", result.error()}};
       }
     }
     response.status = 200;
-    response.set_content(answer.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+    response.set_content(answer.dump(-1, ' ', false, razide::commands::ReplyJson::error_handler_t::replace),
+                         "application/json");
   });
 
   if (!options.static_dir.empty()) {

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "devbridge/devbridge_process.hpp"
+#include "support/temp_dir.hpp"
+
+namespace razide::testing {
+namespace {
+
+using nlohmann::json;
+
+class DevbridgeTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  DevbridgeProcess bridge{dir.path() / "data"};
+  httplib::Client client{"127.0.0.1", bridge.port()};
+};
+
+TEST_F(DevbridgeTest, RegistersAndSignsInOverLoopbackHttp) {
+  EXPECT_EQ(bridge.key().size(), 32u);
+  const json credentials = {{"username", " ann\u00a0"}, {"password", "correct horse"}};
+  auto registered = bridge.invoke(client, "register_user", credentials);
+  EXPECT_EQ(registered.status, 200);
+  EXPECT_EQ(registered.body, json::parse(R"({"ok": {"id": 1, "username": "ann"}})"));
+
+  auto signed_in = bridge.invoke(client, "login_user", {{"username", "ann"}, {"password", "correct horse"}});
+  EXPECT_EQ(signed_in.body, registered.body);
+  auto refused = bridge.invoke(client, "login_user", {{"username", "ann"}, {"password", "wrong horse"}});
+  EXPECT_EQ(refused.status, 200);
+  EXPECT_EQ(refused.body, json::parse(R"({"error": "Incorrect password."})"));
+
+  EXPECT_EQ(bridge.invoke(client, "list_users", json::object()).body, json::parse(R"({"ok": ["ann"]})"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "razide_dudador.db"));
+}
+
+TEST_F(DevbridgeTest, AWrongOrMissingKeyIsRefusedAndNothingRuns) {
+  const json credentials = {{"username", "ann"}, {"password", "correct horse"}};
+  EXPECT_EQ(bridge.invoke(client, "register_user", credentials, "not-the-key").status, 403);
+  EXPECT_EQ(bridge.invoke(client, "register_user", credentials, "").status, 403);
+  auto no_header = client.Post("/invoke/register_user", credentials.dump(), "application/json");
+  ASSERT_TRUE(no_header);
+  EXPECT_EQ(no_header->status, 403);
+  EXPECT_EQ(bridge.invoke(client, "list_users", json::object()).body, json::parse(R"({"ok": []})"));
+}
+
+TEST_F(DevbridgeTest, UnknownCommandsAndBadArgumentsAnswerWithAnError) {
+  auto unknown = bridge.invoke(client, "login_use", json::object());
+  EXPECT_EQ(unknown.status, 200);
+  EXPECT_EQ(unknown.body, json::parse(R"({"error": "command login_use not found"})"));
+  auto wrong_case = bridge.invoke(client, "List_users", json::object());
+  EXPECT_EQ(wrong_case.body, json::parse(R"({"error": "command List_users not found"})"));
+
+  auto snake = bridge.invoke(client, "get_profile", {{"user_id", 1}});
+  ASSERT_TRUE(snake.body.contains("error")) << snake.body;
+  EXPECT_EQ(snake.body["error"],
+            "invalid args `userId` for command `get_profile`: command get_profile missing required key userId");
+  EXPECT_EQ(bridge.invoke(client, "get_profile", {{"userId", 1}}).body, json::parse(R"({"ok": null})"));
+}
+
+}  // namespace
+}  // namespace razide::testing
