@@ -28,7 +28,9 @@ std::string search_url(const std::string& base, const SearchInput& input, const 
 std::string without_key(std::string message, const std::string& key) {
   for (const std::string& form : {key, form_encode(key)}) {
     if (form.empty()) continue;
-    for (auto at = message.find(form); at != std::string::npos; at = message.find(form, at)) message.erase(at, form.size());
+    for (auto at = message.find(form); at != std::string::npos; at = message.find(form, at)) {
+      message.erase(at, form.size());
+    }
   }
   return message;
 }
