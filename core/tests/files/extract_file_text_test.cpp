@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "files/docx_package.hpp"
@@ -116,6 +117,19 @@ TEST_F(ExtractFileTextTest, FailureMessages) {
     ASSERT_FALSE(text) << c.path;
     EXPECT_EQ(text.error(), c.message) << c.path;
   }
+}
+
+TEST_F(ExtractFileTextTest, DamagedPdfEndsWithAMessageAndNothingOnStandardError) {
+  std::ifstream source(files_fixture("two_pages.pdf"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+  const std::string truncated = write_file("truncated.pdf", bytes.substr(0, bytes.size() / 2));
+
+  ::testing::internal::CaptureStderr();
+  auto text = extract(truncated);
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(text);
+  EXPECT_EQ(text.error(), "Could not read PDF: the file is not a PDF or it is damaged");
+  EXPECT_EQ(printed, "");
 }
 
 TEST_F(ExtractFileTextTest, HundredBytesPassEvenWhenFewCharacters) {
