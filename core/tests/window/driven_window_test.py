@@ -140,20 +140,7 @@ class FrontEndFlow(unittest.TestCase):
     def test_create_account_and_reach_the_dashboard(self):
         driver = wd.start(APP)
         try:
-            def register_mode():
-                # The list of accounts may appear under the pointer, so click until the mode switches.
-                links = driver.find_elements(By.XPATH, "//button[contains(., 'Create a local account')]")
-                if links:
-                    links[0].click()
-                return driver.find_elements(By.XPATH, "//button[normalize-space()='Create account']")
-
-            wd.wait_until(register_mode, what="the registration form")
-            inputs = driver.find_elements(By.TAG_NAME, "input")
-            inputs[0].send_keys("grace")
-            inputs[1].send_keys("correct horse battery")
-            driver.find_element(By.XPATH, "//button[normalize-space()='Create account']").click()
-            wd.wait_until(lambda: driver.find_elements(By.XPATH, "//h1[normalize-space()='Jobs ready for you']"),
-                          what="the dashboard")
+            wd.sign_up(driver, "grace", "correct horse battery")
             main_text = driver.execute_script("return document.querySelector('main').textContent")
             self.assertIn("Saved matches and your latest activity, grace.", main_text)
             self.assertTrue(driver.find_elements(By.XPATH, "//button[contains(., 'Switch account')]"))

@@ -3,6 +3,7 @@ import socket
 import time
 
 from selenium import webdriver
+from selenium.webdriver.common.by import By
 from selenium.webdriver.webkitgtk.options import Options
 
 # The name the application gives its automation sessions.
@@ -41,3 +42,21 @@ def wait_until(predicate, timeout=30, what="condition"):
             return value
         time.sleep(0.1)
     raise AssertionError(f"timed out waiting for {what}")
+
+
+def sign_up(driver, username, password):
+    """Creates a local account through the sign-in screen and waits for the dashboard."""
+    def register_mode():
+        # The list of accounts may appear under the pointer, so click until the mode switches.
+        links = driver.find_elements(By.XPATH, "//button[contains(., 'Create a local account')]")
+        if links:
+            links[0].click()
+        return driver.find_elements(By.XPATH, "//button[normalize-space()='Create account']")
+
+    wait_until(register_mode, what="the registration form")
+    inputs = driver.find_elements(By.TAG_NAME, "input")
+    inputs[0].send_keys(username)
+    inputs[1].send_keys(password)
+    driver.find_element(By.XPATH, "//button[normalize-space()='Create account']").click()
+    wait_until(lambda: driver.find_elements(By.XPATH, "//h1[normalize-space()='Jobs ready for you']"),
+               what="the dashboard")
