@@ -5,12 +5,13 @@
 namespace razide::documents {
 namespace {
 
-// One saved_jobs row as a SavedJob record. Built straight into the reply's
-// JSON type: a list of 10,000 jobs is read on every dashboard visit.
-std::expected<commands::json, std::string> saved_job(const store::Statement& row) {
+using Reply = commands::CommandResult::value_type;
+
+// One saved_jobs row as a SavedJob record, members in field order.
+std::expected<Reply, std::string> saved_job(const store::Statement& row) {
   auto id = row.read_int64(0);
   if (!id) return std::unexpected(id.error());
-  commands::json out = commands::json::object();
+  Reply out = Reply::object();
   out["id"] = *id;
   for (const auto& [column, name] : {std::pair{1, "job_hash"}, {2, "job_json"}, {3, "status"}, {4, "saved_at"}}) {
     auto text = row.read_text(column);
@@ -48,7 +49,7 @@ commands::CommandResult list_saved_jobs(const commands::CommandContext& context,
       "SELECT id, job_hash, job_json, status, saved_at FROM saved_jobs WHERE user_id = ?1 ORDER BY saved_at DESC",
       {*user_id});
   if (!statement) return std::unexpected(statement.error());
-  commands::json jobs = commands::json::array();
+  Reply jobs = Reply::array();
   for (;;) {
     auto row = statement->step();
     if (!row) return std::unexpected(row.error());

@@ -56,11 +56,10 @@ TEST_F(TwoAccounts, SavingAJobAgainKeepsItsIdStatusAndSaveTime) {
   ASSERT_TRUE(call("save_job", {{"userId", 1}, {"jobHash", "00aa11bb22cc33dd"}, {"jobJson", "second"}}).has_value());
   listed = *call("list_saved_jobs", {{"userId", 1}});
   ASSERT_EQ(listed.size(), 1u);
-  EXPECT_EQ(listed[0], json({{"id", id},
-                             {"job_hash", "00aa11bb22cc33dd"},
-                             {"job_json", "second"},
-                             {"status", "applied"},
-                             {"saved_at", "2001-02-03 04:05:06"}}));
+  EXPECT_EQ(listed[0].dump(), R"({"id":)" + id.dump() +
+                                  R"(,"job_hash":"00aa11bb22cc33dd","job_json":"second","status":"applied",)"
+                                  R"("saved_at":"2001-02-03 04:05:06"})")
+      << "the record keeps its field order";
 
   // The same job saved by another account is another row.
   ASSERT_TRUE(call("save_job", {{"userId", 2}, {"jobHash", "00aa11bb22cc33dd"}, {"jobJson", "ben's"}}).has_value());
