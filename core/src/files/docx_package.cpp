@@ -3,7 +3,6 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <cstring>
 #include <memory>
 
 #include "files/file_reading.hpp"
