@@ -14,7 +14,10 @@ namespace razide::commands {
 using json = nlohmann::json;
 
 // What every command answers: its JSON result, or one message for the user.
-using CommandResult = std::expected<json, std::string>;
+// The result keeps the member order it was built with, so records go out in
+// field order while maps built as `json` go out in ascending key order.
+using ReplyJson = nlohmann::ordered_json;
+using CommandResult = std::expected<ReplyJson, std::string>;
 
 // The services a command body may use. Copied into tasks, so it holds only
 // shared or process-long objects.
