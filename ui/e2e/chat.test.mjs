@@ -41,7 +41,6 @@ let anthropic;
 let openai;
 let ollama;
 let browser;
-let ready = false;
 let everyoneFails = false;
 
 before(async () => {
@@ -54,8 +53,8 @@ before(async () => {
     reply: () => (everyoneFails ? { status: 500, message: "model not loaded" } : "Ollama here."),
   });
   bridge = await startDevbridge({ endpoints: { anthropic: anthropic.url, openai: openai.url } });
-  ready = await bridgeHasCommands(bridge, NEEDED);
-  if (ready) browser = await launchBrowser();
+  assert.ok(await bridgeHasCommands(bridge, NEEDED), "the devbridge answers every command these flows use");
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -74,7 +73,6 @@ async function openChat(page) {
 }
 
 test("fall back to the next provider, keep the history, pin a provider, roll back a failed answer", async (t) => {
-  if (!ready) return t.skip("the devbridge does not answer the chat commands yet");
   const { page, pageErrors } = await openApp(browser, bridge);
   const session = await pageInvoke(page, "register_user", { username: "ada", password: "correct horse battery" });
   await pageInvoke(page, "save_profile", { userId: session.id, dataJson: JSON.stringify(PROFILE) });
@@ -162,7 +160,6 @@ test("fall back to the next provider, keep the history, pin a provider, roll bac
 });
 
 test("with no enabled provider, Enter and the suggestions still ask the core, which says so", async (t) => {
-  if (!ready) return t.skip("the devbridge does not answer the chat commands yet");
   const { page, context, pageErrors } = await openApp(browser, bridge);
   await pageInvoke(page, "set_chat_providers", { providers: [] });
   await signIn(page, "ada", "correct horse battery");

@@ -52,7 +52,6 @@ const pasteOf = (marker) => `   ${marker} ${"resume words ".repeat(12)}   `;
 let bridge;
 let fake;
 let browser;
-let ready = false;
 
 before(async () => {
   fake = await startFakeAnthropic(({ kind, user }) => {
@@ -62,8 +61,8 @@ before(async () => {
     return { error: "not_a_profile" };
   });
   bridge = await startDevbridge({ endpoints: { anthropic: fake.url } });
-  ready = await bridgeHasCommands(bridge, NEEDED);
-  if (ready) browser = await launchBrowser();
+  assert.ok(await bridgeHasCommands(bridge, NEEDED), "the devbridge answers every command these flows use");
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -73,7 +72,6 @@ after(async () => {
 });
 
 test("paste, extract, merge a second import, edit and save", async (t) => {
-  if (!ready) return t.skip("the devbridge does not answer the profile commands yet");
   const { page, pageErrors } = await openApp(browser, bridge);
   await createAccount(page, "ada", "correct horse battery");
   await pageInvoke(page, "set_secret", { name: "anthropic_api_key", value: "sk-ant-test" });

@@ -22,15 +22,14 @@ let xai;
 let gemini;
 let ollama;
 let browser;
-let ready = false;
 
 before(async () => {
   xai = await startFakeProvider("xai", { apiKey: "xai-good-key", reply: () => "ready" });
   gemini = await startFakeProvider("gemini", { apiKey: "AIza-right", reply: () => "ready" });
   ollama = await startFakeProvider("ollama", { reply: () => "ready\n" });
   bridge = await startDevbridge({ endpoints: { xai: xai.url, gemini: gemini.url } });
-  ready = await bridgeHasCommands(bridge, NEEDED);
-  if (ready) browser = await launchBrowser();
+  assert.ok(await bridgeHasCommands(bridge, NEEDED), "the devbridge answers every command these flows use");
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -49,7 +48,6 @@ async function openSettings(page) {
 }
 
 test("save and verify provider keys, reorder, edit a model, save the search settings", async (t) => {
-  if (!ready) return t.skip("the devbridge does not answer the settings commands yet");
   const { page, pageErrors } = await openApp(browser, bridge);
   await createAccount(page, "grace", "correct horse battery");
   await openSettings(page);
@@ -165,7 +163,6 @@ async function assertEventually(check, timeoutMs = 5000) {
 }
 
 test("a stored list with a provider the application does not know still opens and verifies", async (t) => {
-  if (!ready) return t.skip("the devbridge does not answer the settings commands yet");
   const { page, context, pageErrors } = await openApp(browser, bridge);
   await createAccount(page, "linus", "correct horse battery");
   await pageInvoke(page, "set_chat_providers", {
