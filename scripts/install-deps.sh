@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev brotli
   nodejs chromium
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools webkit2gtk-driver xdotool imagemagick
-  python3 python3-zstandard poppler-utils clang
+  python3 python3-zstandard python3-selenium poppler-utils x11-utils sqlite3 clang-16 libclang-rt-16-dev
 )
 
 missing=()
