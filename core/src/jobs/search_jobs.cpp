@@ -84,7 +84,7 @@ commands::CommandResult search_jobs(const commands::CommandContext& context, con
 
   auto jobs = find_jobs(context, SearchInput{std::move(*query), std::move(*location), std::move(*source_query)});
   if (!jobs) return std::unexpected(jobs.error());
-  return commands::json(jobs_to_json(*jobs));
+  return jobs_to_json(*jobs);
 }
 
 }  // namespace razide::jobs

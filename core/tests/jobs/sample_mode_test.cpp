@@ -6,7 +6,7 @@
 namespace razide::jobs {
 namespace {
 
-using commands::json;
+using json = nlohmann::ordered_json;
 using testing::FakeSerpApi;
 using testing::ScopedEnv;
 using testing::TestContext;

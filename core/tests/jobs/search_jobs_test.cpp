@@ -8,7 +8,7 @@
 namespace razide::jobs {
 namespace {
 
-using commands::json;
+using json = nlohmann::ordered_json;
 using testing::FakeSerpApi;
 using testing::ScopedEnv;
 using testing::TestContext;
@@ -166,7 +166,7 @@ TEST_F(SearchJobsTest, RecordsKeepTheirFieldOrderAndWholeDescription) {
 }
 
 struct QueryCase {
-  json args;
+  commands::json args;
   std::string target;
 };
 
@@ -204,7 +204,7 @@ TEST_F(SearchJobsTest, MissingKeyStopsBeforeAnyRequest) {
 TEST_F(SearchJobsTest, RefusesMissingOrMistypedArguments) {
   for (const char* args : {R"({"location": "Remote", "sourceQuery": "x"})", R"({"query": "x"})",
                            R"({"query": 5, "sourceQuery": "x"})", R"({"query": "x", "location": 3, "sourceQuery": "x"})"}) {
-    auto result = ctx.call("search_jobs", json::parse(args));
+    auto result = ctx.call("search_jobs", commands::json::parse(args));
     ASSERT_FALSE(result.has_value()) << args;
     EXPECT_NE(result.error().find("for command `search_jobs`"), std::string::npos) << result.error();
   }
