@@ -116,13 +116,21 @@ int main() {
   std::printf("list_saved_jobs of %d jobs (%zu B reply), median of 21: %8.3f ms   (goal < 100 ms)\n", kJobs, bytes,
               list);
 
-  const double login = median_ms(9, [&] { require_ok(bridge.invoke(client, "login_user", credentials), "login_user"); });
   std::array<char, CRYPT_GENSALT_OUTPUT_SIZE> setting{};
   crypt_gensalt_rn("$2b$", 12, nullptr, 0, setting.data(), static_cast<int>(setting.size()));
   auto scratch = std::make_unique<crypt_data>();
-  const double bare = median_ms(9, [&] {
-    if (!crypt_rn("correct horse battery", setting.data(), scratch.get(), sizeof(crypt_data))) std::exit(1);
-  });
+  // Alternating the two keeps a busy machine from favouring either side.
+  std::vector<double> logins, bares;
+  for (int i = 0; i < 9; ++i) {
+    logins.push_back(median_ms(1, [&] { require_ok(bridge.invoke(client, "login_user", credentials), "login_user"); }));
+    bares.push_back(median_ms(1, [&] {
+      if (!crypt_rn("correct horse battery", setting.data(), scratch.get(), sizeof(crypt_data))) std::exit(1);
+    }));
+  }
+  std::ranges::sort(logins);
+  std::ranges::sort(bares);
+  const double login = logins[logins.size() / 2];
+  const double bare = bares[bares.size() / 2];
   std::printf("login_user round trip, median of 9:               %8.3f ms\n", login);
   std::printf("bare crypt_rn at cost 12, median of 9:            %8.3f ms\n", bare);
   std::printf("ratio login_user / crypt_rn:                      %8.3f      (goal < 1.1)\n", login / bare);
