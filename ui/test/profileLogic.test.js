@@ -35,6 +35,9 @@ describe("mergeExtractedProfile", () => {
   it("takes summary only when the screen's is empty, seniority when the import has one", () => {
     expect(mergeExtractedProfile({ summary: "" }, { summary: "New" }).summary).toBe("New");
     expect(mergeExtractedProfile({ summary: "Mine" }, { summary: "New" }).summary).toBe("Mine");
+    expect(mergeExtractedProfile({ summary: null }, { summary: "New" }).summary).toBe("New");
+    // An empty summary on screen gives way to the import's, even when the import has none.
+    expect(JSON.parse(JSON.stringify(mergeExtractedProfile({ summary: "" }, { name: "X" })))).not.toHaveProperty("summary");
     expect(mergeExtractedProfile({ seniority_estimate: "mid" }, { seniority_estimate: "senior" }).seniority_estimate).toBe(
       "senior",
     );

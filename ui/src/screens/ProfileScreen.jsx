@@ -14,6 +14,12 @@ import {
 } from "./profileLogic.js";
 import "./screens.css";
 
+// The window shell's native file-open dialog: resolves to the chosen file's
+// path, or to null when the user cancels.
+function openFileDialog(options) {
+  return invokeCommand("plugin:dialog|open", { options });
+}
+
 const CONTACT_FIELDS = [
   ["name", "Name"],
   ["email", "Email"],
@@ -60,7 +66,7 @@ export default function ProfileScreen({ session, profile: savedProfile, onSaved 
   async function uploadResume() {
     let path;
     try {
-      path = await invokeCommand("plugin:dialog|open", { options: RESUME_DIALOG_OPTIONS });
+      path = await openFileDialog(RESUME_DIALOG_OPTIONS);
     } catch {
       return;
     }

@@ -62,10 +62,7 @@ function mergedValue(key, current, extraction) {
     const a = asList(mine);
     return a.length > 0 ? a : asList(theirs);
   }
-  if (key === "summary") {
-    if (isNonEmptyText(mine) || theirs === undefined) return mine;
-    return theirs;
-  }
+  if (key === "summary") return isNonEmptyText(mine) ? mine : theirs;
   if (CONTACT_KEYS.has(key)) {
     return mine === null || mine === undefined ? theirs : mine;
   }
