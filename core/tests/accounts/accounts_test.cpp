@@ -40,6 +40,8 @@ struct RegisterCase {
   std::string message;
 };
 
+void PrintTo(const RegisterCase& c, std::ostream* out) { *out << c.label; }
+
 class RegisterUserTest : public ::testing::TestWithParam<RegisterCase> {};
 
 TEST_P(RegisterUserTest, TrimsTheNameAndChecksLengthsInCodePoints) {
@@ -120,6 +122,8 @@ struct LoginCase {
   std::string password;
   std::string message;  // empty when the sign-in succeeds
 };
+
+void PrintTo(const LoginCase& c, std::ostream* out) { *out << c.label; }
 
 class LoginUserTest : public ::testing::TestWithParam<LoginCase> {
  protected:

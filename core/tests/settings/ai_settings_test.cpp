@@ -24,6 +24,8 @@ struct SetCase {
   const char* expected;  // get_ai_settings afterwards
 };
 
+void PrintTo(const SetCase& c, std::ostream* out) { *out << c.label; }
+
 class SetAiSettingsTest : public ::testing::TestWithParam<SetCase> {};
 
 TEST_P(SetAiSettingsTest, StoresStringMembersOnlyAndSucceeds) {
