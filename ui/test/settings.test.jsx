@@ -145,6 +145,21 @@ describe("SettingsScreen", () => {
     expect(calls.api.setChatProviders).toHaveBeenCalledWith([p("anthropic", true, false, "claude-opus-4")]);
   });
 
+  it("stores the Enabled switch at once and keeps Save key disabled for blank input", async () => {
+    const onKeysChanged = vi.fn();
+    await open({ onKeysChanged });
+    const save = card("xai").getByRole("button", { name: "Save key" });
+    fireEvent.change(card("xai").getByLabelText("Grok (xAI) API key"), { target: { value: "   " } });
+    expect(save.disabled).toBe(true);
+    await act(async () => fireEvent.click(card("xai").getByLabelText("Enabled")));
+    expect(calls.api.setChatProviders).toHaveBeenCalledWith([p("anthropic", true), p("xai", true), p("ollama")]);
+    expect(document.querySelector('[data-provider="xai"]').className).toContain("provider-card-on");
+    await act(async () => fireEvent.click(card("anthropic").getByLabelText("Enabled")));
+    expect(calls.api.setChatProviders).toHaveBeenLastCalledWith([p("anthropic"), p("xai", true), p("ollama")]);
+    expect(onKeysChanged).toHaveBeenCalledTimes(2);
+    expect(calls.api.setSecret).not.toHaveBeenCalled();
+  });
+
   it("lets Ollama verify without a key", async () => {
     await open();
     expect(document.querySelector('[data-provider="ollama"] input[type="password"]')).toBeNull();
