@@ -1,5 +1,5 @@
 // The main road in a real browser: account, checklist, preferences, a search that needs the
-// fall-back wave, filters, save, mark applied, dashboard, CSV export (Parts 6.102-6.106).
+// fall-back wave, filters, save, mark applied, dashboard, CSV export.
 // The devbridge runs with RAZIDE_DUDADOR_MOCK=1 (three sample listings for every search)
 // and its Anthropic endpoint pointed at a fake Messages server.
 import assert from 'node:assert/strict';
