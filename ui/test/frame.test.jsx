@@ -326,3 +326,69 @@ describe('MatchesScreen with a long list', () => {
     expect(container.querySelectorAll('article')).toHaveLength(96);
   });
 });
+
+describe('sign-in and dashboard failures', () => {
+  async function signInAs(name) {
+    fireEvent.change(screen.getByLabelText('Username'), { target: { value: name } });
+    fireEvent.change(screen.getByLabelText('Password'), { target: { value: 'pw' } });
+    fireEvent.click(screen.getByText('Sign in'));
+  }
+
+  it('a failed follow-up read keeps the account signed in on the screen it had', async () => {
+    let prefsFail = false;
+    const calls = installBridge(
+      backend({
+        get_preferences: () => (prefsFail ? Promise.reject('poisoned lock: another task failed inside') : null),
+        get_chat_providers: () => [],
+      }),
+    );
+    render(<App />);
+    await signInAs('ada');
+    await screen.findByText('Jobs ready for you');
+    fireEvent.click(screen.getByText('Preferences'));
+    fireEvent.click(screen.getByText('Switch account'));
+    prefsFail = true;
+    await signInAs('bob');
+    // Signed in (the header names bob), still on Preferences, no message of its own.
+    expect(await screen.findByText('What are you looking for?')).toBeTruthy();
+    expect(screen.getByText('bob')).toBeTruthy();
+    expect(screen.queryByText('Jobs ready for you')).toBeNull();
+    expect(screen.queryByText(/poisoned lock/)).toBeNull();
+    // The settings reads after the failing one never went out.
+    expect(calls.filter(([c]) => c === 'secret_status')).toHaveLength(1);
+  });
+
+  it('Enter submits with an empty field and shows the core message; a chip fills only the user name', async () => {
+    installBridge(
+      backend({
+        list_users: () => ['ada', 'grace'],
+        login_user: ({ username, password }) =>
+          password === '' ? Promise.reject('Invalid username or password.') : { id: 1, username },
+      }),
+    );
+    render(<App />);
+    fireEvent.click(await screen.findByText('grace'));
+    expect(screen.getByLabelText('Username').value).toBe('grace');
+    expect(screen.getByText('grace').className).toContain('chip-on');
+    expect(screen.getByText('ada').className).not.toContain('chip-on');
+    expect(screen.getByText('Sign in').disabled).toBe(true);
+    fireEvent.keyDown(screen.getByLabelText('Password'), { key: 'Enter' });
+    expect((await screen.findByRole('alert')).textContent).toBe('Invalid username or password.');
+    // Switching the mode clears the message and keeps the fields.
+    fireEvent.click(screen.getByText('New here? Create a local account'));
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(screen.queryByText('Accounts on this device')).toBeNull();
+    expect(screen.getByLabelText('Username').value).toBe('grace');
+  });
+
+  it('a failing saved-jobs load skips the recent searches and shows no message', async () => {
+    const calls = installBridge(backend({ list_saved_jobs: () => Promise.reject('database is locked') }));
+    render(<App />);
+    await signInAs('ada');
+    await screen.findByText('Jobs ready for you');
+    await act(async () => {});
+    expect(calls.some(([c]) => c === 'list_saved_jobs')).toBe(true);
+    expect(calls.some(([c]) => c === 'recent_searches')).toBe(false);
+    expect(screen.queryByText(/database is locked/)).toBeNull();
+  });
+});
