@@ -2,6 +2,7 @@
 #include <webkit2/webkit2.h>
 
 #include <string>
+#include <vector>
 
 #include "app/asset_table.hpp"
 

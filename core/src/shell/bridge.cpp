@@ -33,20 +33,20 @@ Bridge::Bridge(WebKitUserContentManager* manager, BridgeOptions options)
   allow.push_back(nullptr);
 
   const std::string source = bridge_script(options_.invoke_key);
-  WebKitUserScript* script =
+  g_autoptr(WebKitUserScript) script =
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow.data(), nullptr);
-  webkit_user_content_manager_add_script(manager_, script);
-  webkit_user_script_unref(script);
+  webkit_user_content_manager_add_script(manager_.get(), script);
 
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager_, kBridgeHandlerName, nullptr);
-  handler_id_ = g_signal_connect(manager_, "script-message-with-reply-received::razide", G_CALLBACK(on_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager_.get(), kBridgeHandlerName,
+                                                                         nullptr);
+  handler_id_ =
+      g_signal_connect(manager_.get(), "script-message-with-reply-received::razide", G_CALLBACK(on_message), this);
 }
 
 Bridge::~Bridge() {
-  g_signal_handler_disconnect(manager_, handler_id_);
-  webkit_user_content_manager_unregister_script_message_handler(manager_, kBridgeHandlerName);
-  g_object_unref(manager_);
+  g_signal_handler_disconnect(manager_.get(), handler_id_);
+  webkit_user_content_manager_unregister_script_message_handler(manager_.get(), kBridgeHandlerName);
 }
 
 gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,

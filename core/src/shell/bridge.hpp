@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/command_context.hpp"
+#include "shell/gobject_ptr.hpp"
 #include "shell/responder.hpp"
 
 namespace razide::shell {
@@ -46,7 +47,7 @@ class Bridge {
   void handle(JSCValue* value, WebKitScriptMessageReply* reply);
   bool page_is_trusted() const;
 
-  WebKitUserContentManager* manager_;
+  GObjectPtr<WebKitUserContentManager> manager_;
   WebKitWebView* view_ = nullptr;
   BridgeOptions options_;
   gulong handler_id_ = 0;

@@ -5,10 +5,24 @@
 namespace razide::shell {
 namespace {
 
+// Destinations of downloads still running: their files may not exist yet,
+// and a second download of the same name must not take them. Main thread only.
+std::set<std::filesystem::path>& reserved_destinations() {
+  static std::set<std::filesystem::path> reserved;
+  return reserved;
+}
+
+void release_destination(WebKitDownload* download) {
+  if (const char* destination = webkit_download_get_destination(download)) reserved_destinations().erase(destination);
+}
+
 gboolean decide_destination(WebKitDownload* download, gchar* suggested_filename, gpointer) {
-  const auto path = unused_download_path(download_folder(), suggested_filename ? suggested_filename : "");
+  const auto path =
+      unused_download_path(download_folder(), suggested_filename ? suggested_filename : "", reserved_destinations());
+  reserved_destinations().insert(path);
   webkit_download_set_allow_overwrite(download, FALSE);
   webkit_download_set_destination(download, path.c_str());
+  g_signal_connect(download, "finished", G_CALLBACK(release_destination), nullptr);
   return TRUE;
 }
 
@@ -24,13 +38,17 @@ std::filesystem::path download_folder() {
   return g_get_home_dir();
 }
 
-std::filesystem::path unused_download_path(const std::filesystem::path& folder, const std::string& suggested_name) {
+std::filesystem::path unused_download_path(const std::filesystem::path& folder, const std::string& suggested_name,
+                                           const std::set<std::filesystem::path>& reserved) {
   std::filesystem::path name = std::filesystem::path(suggested_name).filename();
   if (name.empty() || name == "." || name == "..") name = "download";
   const std::string stem = name.stem().string();
   const std::string extension = name.extension().string();
   std::filesystem::path candidate = folder / name;
-  for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(candidate)); ++n) {
+  auto taken = [&](const std::filesystem::path& path) {
+    return reserved.contains(path) || std::filesystem::exists(std::filesystem::symlink_status(path));
+  };
+  for (int n = 1; taken(candidate); ++n) {
     candidate = folder / (stem + " (" + std::to_string(n) + ")" + extension);
   }
   return candidate;

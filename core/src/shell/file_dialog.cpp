@@ -51,7 +51,7 @@ std::string with_case(std::string text, int (*convert)(int)) {
 }
 
 struct DialogState {
-  GtkFileChooserNative* dialog;
+  GObjectPtr<GtkFileChooserNative> dialog;
   bool multiple;
   Responder responder;
 };
@@ -77,7 +77,6 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     }
   }
   state->responder.send(std::move(result));
-  g_object_unref(state->dialog);
 }
 
 }  // namespace
@@ -110,7 +109,8 @@ void open_file_dialog(GtkWindow* parent, const OpenDialogOptions& options, Respo
     gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
   }
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-  auto* state = new DialogState{dialog, options.multiple, std::move(responder)};
+  // The state owns the dialog until its one response.
+  auto* state = new DialogState{GObjectPtr<GtkFileChooserNative>(dialog), options.multiple, std::move(responder)};
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), state);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }

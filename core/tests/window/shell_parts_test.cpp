@@ -167,6 +167,9 @@ TEST(Downloads, NeverOverwriteAndStayInTheFolder) {
   std::ofstream(folder / "matches.csv") << "old";
   std::ofstream(folder / "matches (1).csv") << "old";
   EXPECT_EQ(shell::unused_download_path(folder, "matches.csv"), folder / "matches (2).csv");
+  // A download still running holds its name before its file exists.
+  EXPECT_EQ(shell::unused_download_path(folder, "matches.csv", {folder / "matches (2).csv"}),
+            folder / "matches (3).csv");
   EXPECT_EQ(shell::unused_download_path(folder, "../../etc/passwd"), folder / "passwd");
   EXPECT_EQ(shell::unused_download_path(folder, ""), folder / "download");
   EXPECT_EQ(shell::unused_download_path(folder, ".."), folder / "download");
