@@ -1,5 +1,5 @@
 // The frame: application state, sign-in sequence and the choice of screen.
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { api } from './api.js';
 import AppHeader from './AppHeader.jsx';
 import LoginScreen from './screens/LoginScreen.jsx';
@@ -46,7 +46,13 @@ export default function App() {
   // Handed to the settings screen: a failed refresh keeps the previous values.
   const refreshSetupStatus = useCallback(() => loadSetupStatus().catch(() => {}), [loadSetupStatus]);
 
+  // Counts sign-ins and switches of account: reads that answer after "Switch account" (or after a
+  // newer sign-in) belong to an account no longer signed in and must not fill in its documents.
+  const signInCount = useRef(0);
+
   async function handleLogin(newSession) {
+    const count = ++signInCount.current;
+    const stillCurrent = () => signInCount.current === count;
     setSession(newSession);
     setSigningIn(true);
     try {
@@ -54,18 +60,21 @@ export default function App() {
         api.getProfile(newSession.id),
         api.getPrefs(newSession.id),
       ]);
+      if (!stillCurrent()) return;
       setProfile(storedProfile);
       setPrefs(storedPrefs ?? DEFAULT_PREFS);
       await loadSetupStatus();
-      setScreen('dashboard');
+      if (stillCurrent()) setScreen('dashboard');
     } catch {
       // Signed in all the same; what was loaded before the failure stays.
     } finally {
-      setSigningIn(false);
+      if (stillCurrent()) setSigningIn(false);
     }
   }
 
   function handleLogout() {
+    signInCount.current += 1;
+    setSigningIn(false);
     setSession(null);
     setProfile(null);
     setPrefs(DEFAULT_PREFS);

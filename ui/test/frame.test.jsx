@@ -392,3 +392,33 @@ describe('sign-in and dashboard failures', () => {
     expect(screen.queryByText(/database is locked/)).toBeNull();
   });
 });
+
+describe('switching account while the sign-in reads run', () => {
+  it('the late reads of the account left behind fill in nothing for the next one', async () => {
+    let releaseFirst;
+    installBridge(
+      backend({
+        get_profile: ({ userId }) =>
+          userId === 1
+            ? new Promise((resolve) => {
+                releaseFirst = () => resolve('{"name":"First"}');
+              })
+            : Promise.reject('database is locked'),
+        login_user: ({ username }) => ({ id: username === 'ada' ? 1 : 2, username }),
+      }),
+    );
+    render(<App />);
+    fireEvent.change(screen.getByLabelText('Username'), { target: { value: 'ada' } });
+    fireEvent.change(screen.getByLabelText('Password'), { target: { value: 'pw' } });
+    fireEvent.click(screen.getByText('Sign in'));
+    fireEvent.click(await screen.findByText('Switch account'));
+    await act(async () => releaseFirst());
+    expect(screen.getByText('Sign in')).toBeTruthy();
+    // The second account's own profile read fails: it must not inherit the first one's profile.
+    fireEvent.change(screen.getByLabelText('Username'), { target: { value: 'bob' } });
+    fireEvent.change(screen.getByLabelText('Password'), { target: { value: 'pw' } });
+    fireEvent.click(screen.getByText('Sign in'));
+    expect(await screen.findByText('Import your resume or LinkedIn profile')).toBeTruthy();
+    expect(screen.getByText('Find matching jobs').disabled).toBe(true);
+  });
+});
