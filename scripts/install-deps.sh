@@ -10,7 +10,7 @@ packages=(
   libicu-dev libbrotli-dev libsqlite3-dev libre2-dev libcpp-httplib-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev brotli
   nodejs chromium
-  xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools webkit2gtk-driver xdotool imagemagick
+  xvfb xauth dbus dbus-x11 libglib2.0-bin gnome-keyring libsecret-tools webkit2gtk-driver xdotool imagemagick
   python3 python3-zstandard python3-selenium poppler-utils x11-utils sqlite3 clang-16 libclang-rt-16-dev
 )
 
