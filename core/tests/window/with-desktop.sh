@@ -5,7 +5,16 @@
 # KEEP_TEST_HOME=1.
 set -euo pipefail
 test_home="$(mktemp -d /tmp/razide-window-XXXXXX)"
-cleanup() { [ "${KEEP_TEST_HOME:-0}" = 1 ] || rm -rf "$test_home"; }
+# WebKit's helper processes may still be writing their caches for a moment
+# after the application ends, so removal is retried; it never fails the run.
+cleanup() {
+  [ "${KEEP_TEST_HOME:-0}" = 1 ] && return 0
+  for _ in 1 2 3 4 5; do
+    rm -rf "$test_home" 2>/dev/null && return 0
+    sleep 1
+  done
+  return 0
+}
 trap cleanup EXIT
 mkdir -p "$test_home"/{data,config,cache,state,runtime} "$test_home/Downloads"
 chmod 700 "$test_home/runtime"
