@@ -27,7 +27,7 @@ commands::CommandResult ai_evaluate_jobs(const commands::CommandContext& context
   if (!jobs) return std::unexpected(jobs.error());
 
   // Verdicts of earlier batches are returned only if every batch succeeds.
-  nlohmann::ordered_json result = nlohmann::ordered_json::array();
+  commands::ReplyJson result = commands::ReplyJson::array();
   const std::span<const jobs::Job> all(*jobs);
   for (std::size_t start = 0; start < all.size(); start += kBatchSize) {
     const auto batch = all.subspan(start, std::min(kBatchSize, all.size() - start));
@@ -44,7 +44,7 @@ commands::CommandResult ai_evaluate_jobs(const commands::CommandContext& context
     if (!evaluations) return std::unexpected("Bad evaluation shape from model: " + evaluations.error());
     for (const auto& evaluation : *evaluations) result.push_back(to_json(evaluation));
   }
-  return commands::json(std::move(result));
+  return result;
 }
 
 }  // namespace razide::ai

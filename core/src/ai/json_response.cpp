@@ -10,7 +10,8 @@ commands::CommandResult to_json_response(nlohmann::json value) {
   } catch (const nlohmann::json::exception& error) {
     return std::unexpected(reader_error_text(error));
   }
-  return value;
+  // Built from a sorted map, so the reply lists the keys in ascending byte order.
+  return commands::ReplyJson(value);
 }
 
 }  // namespace razide::ai

@@ -41,14 +41,15 @@ json jobs(int count) {
   return list;
 }
 
-json evaluation(const std::string& id, int match) {
+// A verdict with its members in field order, as the command replies with it.
+nlohmann::ordered_json evaluation(const std::string& id, int match) {
   return {{"job_id", id},
           {"match_score", match},
           {"match_reasoning", "fits"},
           {"why_bullets", {"Rust"}},
           {"salary_estimate", nullptr},
           {"trust_score", 90},
-          {"trust_flags", json::array()}};
+          {"trust_flags", nlohmann::ordered_json::array()}};
 }
 
 // The JOBS array that a request's user text carries.
@@ -59,9 +60,9 @@ json jobs_sent(const ReceivedRequest& request) {
 
 // Evaluates every job the request carries, with a match score of 50.
 CannedReply evaluate_all(const ReceivedRequest& request, std::size_t) {
-  json evaluations = json::array();
+  nlohmann::ordered_json evaluations = nlohmann::ordered_json::array();
   for (const auto& sent : jobs_sent(request)) evaluations.push_back(evaluation(sent["id"], 50));
-  return {200, anthropic_text_reply(json{{"evaluations", evaluations}}.dump())};
+  return {200, anthropic_text_reply(nlohmann::ordered_json{{"evaluations", evaluations}}.dump())};
 }
 
 struct Evaluator {
@@ -144,13 +145,15 @@ TEST(EvaluateJobsTest, EachBatchSendsTheSameHeadingsAndItsCompactJobs) {
 
 TEST(EvaluateJobsTest, ReturnsTheModelsVerdictsAsTheyCame) {
   // Fewer verdicts than jobs, an unknown id, a repeated id, a score above 100: all kept.
-  const json evaluations = {evaluation(job_id(1), 150), evaluation("ffffffffffffffff", 10), evaluation(job_id(1), 20)};
+  const nlohmann::ordered_json evaluations = {evaluation(job_id(1), 150), evaluation("ffffffffffffffff", 10),
+                                              evaluation(job_id(1), 20)};
   Evaluator evaluator([&](const ReceivedRequest&, std::size_t) {
-    return CannedReply{200, anthropic_text_reply("```json\n" + json{{"evaluations", evaluations}}.dump() + "\n```")};
+    return CannedReply{
+        200, anthropic_text_reply("```json\n" + nlohmann::ordered_json{{"evaluations", evaluations}}.dump() + "\n```")};
   });
   auto result = evaluator.evaluate(jobs(12));
   ASSERT_TRUE(result.has_value()) << result.error();
-  EXPECT_EQ(*result, evaluations);
+  EXPECT_EQ(result->dump(), evaluations.dump());
 }
 
 TEST(EvaluateJobsTest, AFailingLaterBatchDiscardsTheEarlierVerdicts) {
