@@ -1,5 +1,6 @@
 """The application's window and store on a first start, and its start-up failures."""
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -83,6 +84,22 @@ class StartupFailures(unittest.TestCase):
         # The web process may add its own complaint about the same folder.
         self.assertIn("failed to set up Razide_Dudador: Not a directory (os error 20)\n", stderr)
         self.assertTrue(blocker.is_file())
+
+    def test_context_thread_that_cannot_start_ends_with_status_101(self):
+        # Raise the address-space limit step by step from where the program
+        # cannot even load: the first limit at which start-up reports instead
+        # of crashing leaves too little room for the 8 MiB thread stack, since
+        # the steps are smaller than that stack.
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        for limit_kib in range(200_000, 2_000_000, 4_000):
+            limit = limit_kib * 1024
+            result = subprocess.run([APP], env=env, capture_output=True, text=True, timeout=60,
+                                    preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+            if result.returncode == 101:
+                break
+        self.assertEqual(result.returncode, 101)
+        self.assertTrue(result.stderr.startswith("unable to create thread with 8MiB stack: "), result.stderr)
+        self.assertIn("(os error ", result.stderr)
 
     def test_no_display_ends_with_status_101(self):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
