@@ -45,9 +45,29 @@ class CountingServer:
         self.server.server_close()
 
 
+def install_fake_browser():
+    """Makes a script that records the URLs it is asked to open the user's
+    default web browser; returns the file it records them in."""
+    home = harness.test_home()
+    opened = home / "opened-urls.txt"
+    browser = home / "fake-browser.sh"
+    browser.write_text(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened}"\n')
+    browser.chmod(0o755)
+    applications = Path(os.environ["XDG_DATA_HOME"]) / "applications"
+    applications.mkdir(parents=True, exist_ok=True)
+    (applications / "fake-browser.desktop").write_text(
+        "[Desktop Entry]\nType=Application\nName=Fake browser\n"
+        f"Exec={browser} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
+    (Path(os.environ["XDG_CONFIG_HOME"]) / "mimeapps.list").write_text(
+        "[Default Applications]\nx-scheme-handler/http=fake-browser.desktop\n"
+        "x-scheme-handler/https=fake-browser.desktop\n")
+    return opened
+
+
 class DrivenWindow(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        cls.opened = install_fake_browser()
         cls.driver = wd.start(APP)
         wd.wait_until(lambda: cls.driver.execute_script("return typeof window.__RAZIDE__ === 'object'"),
                       what="the bridge")
@@ -119,6 +139,25 @@ class DrivenWindow(unittest.TestCase):
         self.assertEqual(self.driver.current_url, "app://localhost/index.html")
         self.assertNotIn("/away", self.server.hits)
         self.assertEqual(self.driver.execute_script("return typeof window.__RAZIDE__.invoke"), "function")
+
+    def test_links_for_a_new_window_open_only_web_addresses_in_the_browser(self):
+        links = ["https://jobs.example.com/apply?id=7", "file:///etc/passwd", "mailto:someone@example.com",
+                 "http://example.org/role"]
+        for link in links:
+            # A real click, as the user's: pages may not open windows on their own.
+            self.driver.execute_script(
+                "const a = document.createElement('a'); a.href = arguments[0]; a.target = '_blank';"
+                "a.id = 'probe-link'; a.textContent = 'Apply'; a.rel = 'noreferrer';"
+                "a.style = 'position:fixed;top:0;left:0;z-index:9999;padding:20px;background:#fff';"
+                "document.body.appendChild(a);", link)
+            self.driver.find_element(By.ID, "probe-link").click()
+            self.driver.execute_script("document.getElementById('probe-link').remove();")
+        wd.wait_until(lambda: self.opened.exists() and len(self.opened.read_text().split()) == 2,
+                      what="the browser to be asked twice")
+        self.assertEqual(self.opened.read_text().split(),
+                         ["https://jobs.example.com/apply?id=7", "http://example.org/role"])
+        self.assertEqual(len(self.driver.window_handles), 1)
+        self.assertEqual(self.driver.current_url, "app://localhost/index.html")
 
     def test_page_downloads_are_saved_in_the_download_folder_without_overwriting(self):
         downloads = harness.test_home() / "Downloads"
