@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ai/reply_body.hpp"
-#include "ai/status_text.hpp"
+#include "net/http_status.hpp"
 #include "secrets/get_secret.hpp"
 
 namespace razide::ai {
@@ -84,7 +84,7 @@ std::expected<std::string, std::string> call_anthropic(const Claude& config, std
   auto reply = decode_reply_body(response->body);
   if (!reply) return std::unexpected(reply.error());
   if (response->status < 200 || response->status > 299) {
-    return std::unexpected("Anthropic API error (" + status_text(response->status) + "): " + error_message(*reply));
+    return std::unexpected("Anthropic API error (" + net::status_text(response->status) + "): " + error_message(*reply));
   }
   return reply_text(*reply);
 }

@@ -1,6 +1,6 @@
 #include "ai/json_response.hpp"
 
-#include "ai/json_text.hpp"
+#include "text/json_reader.hpp"
 
 namespace razide::ai {
 
@@ -8,7 +8,7 @@ commands::CommandResult to_json_response(nlohmann::json value) {
   try {
     static_cast<void>(value.dump());
   } catch (const nlohmann::json::exception& error) {
-    return std::unexpected(reader_error_text(error));
+    return std::unexpected(text::reader_error_text(error));
   }
   // Built from a sorted map, so the reply lists the keys in ascending byte order.
   return commands::ReplyJson(value);

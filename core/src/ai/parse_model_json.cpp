@@ -1,6 +1,6 @@
 #include "ai/parse_model_json.hpp"
 
-#include "ai/json_text.hpp"
+#include "text/json_reader.hpp"
 #include "text/unicode.hpp"
 
 namespace razide::ai {
@@ -26,7 +26,7 @@ std::expected<nlohmann::json, std::string> parse_model_json(std::string_view rep
   }
   // A "}" directly before the "{" leaves nothing to read, and the reader says so.
 
-  auto value = read_json(candidate);
+  auto value = text::read_json(candidate);
   if (!value) return std::unexpected("Could not parse model output: " + value.error());
   return value;
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/reader_errors.hpp"
+#include "text/json_reader.hpp"
 #include "chat/reply_text.hpp"
 
 namespace razide::chat {
@@ -51,7 +52,7 @@ std::expected<std::string, std::string> call_provider(const ProviderAccess& acce
   try {
     body = json::parse(response->body);
   } catch (const json::exception& error) {
-    return std::unexpected("error decoding response body: " + reader_error_text(error));
+    return std::unexpected("error decoding response body: " + text::reader_error_text(error));
   }
   // Ollama's error replies are not failures: they hold no reply text and end as an empty reply.
   if (cloud && (response->status < 200 || response->status > 299)) return std::unexpected(api_error_text(body));

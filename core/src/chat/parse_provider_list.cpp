@@ -7,6 +7,7 @@
 #include <set>
 
 #include "chat/reader_errors.hpp"
+#include "text/json_reader.hpp"
 #include "commands/args.hpp"
 
 namespace razide::chat {
@@ -70,7 +71,7 @@ class ListReader {
   }
 
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
-    error_ = reader_error_text(error);
+    error_ = text::reader_error_text(error);
     return false;
   }
 

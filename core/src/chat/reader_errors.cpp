@@ -22,13 +22,4 @@ std::expected<bool, std::string> flag_value(const nlohmann::json& value) {
   return value.get<bool>();
 }
 
-std::string reader_error_text(const nlohmann::json::exception& error) {
-  std::string_view text = error.what();
-  if (text.starts_with("[json.exception.")) {
-    const auto end = text.find("] ");
-    if (end != std::string_view::npos) text.remove_prefix(end + 2);
-  }
-  return std::string(text);
-}
-
 }  // namespace razide::chat

@@ -16,7 +16,5 @@ std::string invalid_length(std::size_t length, std::string_view expected);
 std::expected<std::string, std::string> text_value(const nlohmann::json& value);
 std::expected<bool, std::string> flag_value(const nlohmann::json& value);
 
-// The reader's own text of a parse error, without the library's "[json.exception.…]" tag.
-std::string reader_error_text(const nlohmann::json::exception& error);
 
 }  // namespace razide::chat

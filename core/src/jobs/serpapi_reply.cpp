@@ -1,6 +1,6 @@
 #include "jobs/serpapi_reply.hpp"
 
-#include "jobs/status_text.hpp"
+#include "net/http_status.hpp"
 
 namespace razide::jobs {
 namespace {
@@ -33,7 +33,7 @@ std::expected<json, std::string> serpapi_listings(const net::HttpResponse& respo
   if (!reply) return std::unexpected(reply.error());
   const std::string* error = error_text(*reply);
   if (response.status < 200 || response.status > 299) {
-    return std::unexpected("SerpApi error (" + status_text(response.status) + "): " +
+    return std::unexpected("SerpApi error (" + net::status_text(response.status) + "): " +
                            (error ? *error : std::string("unknown error")));
   }
   if (error) return std::unexpected("SerpApi: " + *error);

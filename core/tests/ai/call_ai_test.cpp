@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Anthropic API error (400 Bad Request): unknown error"},
         StatusCase{"no_reason_phrase",
                    {529, R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})"},
-                   "Anthropic API error (529): Overloaded"},
+                   "Anthropic API error (529 <unknown status code>): Overloaded"},
         StatusCase{"html_page",
                    {502, "<html><body>Bad gateway</body></html>", "text/html"},
                    "error decoding response body: ",

@@ -4,7 +4,7 @@
 #include "jobs/form_encode.hpp"
 #include "jobs/normalize_listing.hpp"
 #include "jobs/short_hash.hpp"
-#include "jobs/status_text.hpp"
+#include "net/http_status.hpp"
 #include "jobs/web_search_link.hpp"
 
 namespace razide::jobs {
@@ -39,10 +39,10 @@ TEST(ListingTextTest, ShortHashIsTheDigestPrefix) {
 }
 
 TEST(ListingTextTest, StatusWithReasonPhrase) {
-  EXPECT_EQ(status_text(401), "401 Unauthorized");
-  EXPECT_EQ(status_text(502), "502 Bad Gateway");
-  EXPECT_EQ(status_text(429), "429 Too Many Requests");
-  EXPECT_EQ(status_text(299), "299 <unknown status code>");
+  EXPECT_EQ(net::status_text(401), "401 Unauthorized");
+  EXPECT_EQ(net::status_text(502), "502 Bad Gateway");
+  EXPECT_EQ(net::status_text(429), "429 Too Many Requests");
+  EXPECT_EQ(net::status_text(299), "299 <unknown status code>");
 }
 
 TEST(ListingTextTest, MembersOfTheWrongTypeTakeTheirDefaults) {

@@ -1,6 +1,6 @@
-#include "ai/json_text.hpp"
+#include "text/json_reader.hpp"
 
-namespace razide::ai {
+namespace razide::text {
 
 std::string reader_error_text(const nlohmann::json::exception& error) {
   std::string_view text = error.what();
@@ -19,4 +19,4 @@ std::expected<nlohmann::json, std::string> read_json(std::string_view text) {
   }
 }
 
-}  // namespace razide::ai
+}  // namespace razide::text

@@ -1,9 +1,9 @@
-#include "jobs/status_text.hpp"
+#include "net/http_status.hpp"
 
 #include <string_view>
 #include <utility>
 
-namespace razide::jobs {
+namespace razide::net {
 namespace {
 
 // The IANA HTTP status code registry.
@@ -81,4 +81,4 @@ std::string status_text(long status) {
   return text + "<unknown status code>";
 }
 
-}  // namespace razide::jobs
+}  // namespace razide::net
