@@ -5,9 +5,12 @@
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/loopback_server.hpp"
 
 namespace razide::testing {
 
@@ -54,14 +57,11 @@ class FakeModelServer {
       response.status = reply.status;
       response.set_content(reply.body, reply.content_type);
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::yield();
+    serving_.emplace(server_);
   }
   ~FakeModelServer() {
     release();
-    server_.stop();
-    thread_.join();
+    serving_.reset();
   }
   FakeModelServer(const FakeModelServer&) = delete;
   FakeModelServer& operator=(const FakeModelServer&) = delete;
@@ -83,18 +83,17 @@ class FakeModelServer {
     std::lock_guard lock(mutex_);
     return received_;
   }
-  int port() const { return port_; }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  int port() const { return serving_->port(); }
+  std::string url() const { return serving_->url(); }
 
  private:
   Answer answer_;
   httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
   mutable std::mutex mutex_;
   std::condition_variable released_;
   bool holding_ = false;
   std::vector<ReceivedRequest> received_;
+  std::optional<LoopbackThread> serving_;
 };
 
 // A successful Anthropic Messages reply holding one text block.

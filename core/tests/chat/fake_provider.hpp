@@ -4,9 +4,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/loopback_server.hpp"
 
 namespace razide::testing {
 
@@ -32,8 +35,7 @@ class FakeProvider {
       response.status = status_;
       response.set_content(body_, content_type_);
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    serving_.emplace(server_);
   }
 
   ~FakeProvider() {
@@ -42,14 +44,13 @@ class FakeProvider {
       closing_ = true;
     }
     released_.notify_all();
-    server_.stop();
-    thread_.join();
+    serving_.reset();
   }
 
   FakeProvider(const FakeProvider&) = delete;
   FakeProvider& operator=(const FakeProvider&) = delete;
 
-  std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string base_url() const { return serving_->url(); }
 
   void reply(int status, std::string body, std::string content_type = "application/json") {
     std::lock_guard lock(mutex_);
@@ -71,8 +72,6 @@ class FakeProvider {
 
  private:
   httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
   mutable std::mutex mutex_;
   std::condition_variable released_;
   std::vector<Seen> seen_;
@@ -81,6 +80,7 @@ class FakeProvider {
   std::string content_type_ = "application/json";
   bool silent_ = false;
   bool closing_ = false;
+  std::optional<LoopbackThread> serving_;
 };
 
 }  // namespace razide::testing

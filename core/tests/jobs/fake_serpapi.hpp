@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_server.hpp"
+
 namespace razide::testing {
 
 // A stand-in for SerpApi's search endpoint on 127.0.0.1: answers every
@@ -43,9 +45,7 @@ class FakeSerpApi {
     });
     // Without it, small writes wait on delayed acknowledgements and the fake is not instant.
     server_.set_tcp_nodelay(true);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::yield();
+    serving_.emplace(server_);
   }
   ~FakeSerpApi() {
     {
@@ -53,8 +53,7 @@ class FakeSerpApi {
       stopping_ = true;
     }
     release();
-    server_.stop();
-    thread_.join();
+    serving_.reset();
   }
   FakeSerpApi(const FakeSerpApi&) = delete;
   FakeSerpApi& operator=(const FakeSerpApi&) = delete;
@@ -91,13 +90,11 @@ class FakeSerpApi {
     std::lock_guard lock(mutex_);
     return targets_;
   }
-  int port() const { return port_; }
-  std::string http_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  int port() const { return serving_->port(); }
+  std::string http_url() const { return serving_->url(); }
 
  private:
   httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
   mutable std::mutex mutex_;
   std::condition_variable released_;
   bool holding_ = false;
@@ -108,6 +105,7 @@ class FakeSerpApi {
   std::string body_ = "{}";
   std::string content_type_ = "application/json";
   std::vector<std::string> targets_;
+  std::optional<LoopbackThread> serving_;
 };
 
 // A loopback port that is bound but not listening: connecting to it is refused.
