@@ -189,7 +189,15 @@ export function bridgeInitScript(key) {
 
 // Debian's Chromium; playwright-core gives every launch a fresh temporary user-data dir.
 export async function launchBrowser() {
-  return chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
+  // Chromium keeps crash reports and caches under the home folder: give it one of its own.
+  const home = await mkdtemp(path.join(tmpdir(), 'razide-chromium-home-'));
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: CHROMIUM_ARGS,
+    env: { ...process.env, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'), XDG_CACHE_HOME: path.join(home, '.cache') },
+  });
+  browser.on('disconnected', () => rm(home, { recursive: true, force: true }));
+  return browser;
 }
 
 // A page on the devbridge's front end with the bridge installed.
