@@ -48,11 +48,11 @@ class FakeModelServer {
       ReceivedRequest received{request.method, request.path, request.headers, request.body};
       std::size_t index = 0;
       {
-        std::unique_lock lock(mutex_);
+        std::lock_guard lock(mutex_);
         index = received_.size();
         received_.push_back(received);
-        released_.wait(lock, [this] { return !holding_; });
       }
+      gate_.pass();
       const CannedReply reply = answer_(received, index);
       response.status = reply.status;
       response.set_content(reply.body, reply.content_type);
@@ -60,24 +60,15 @@ class FakeModelServer {
     serving_.emplace(server_);
   }
   ~FakeModelServer() {
-    release();
+    gate_.release();
     serving_.reset();
   }
   FakeModelServer(const FakeModelServer&) = delete;
   FakeModelServer& operator=(const FakeModelServer&) = delete;
 
   // Requests are accepted and read but get no answer until release() (or the end of the fake).
-  void hold() {
-    std::lock_guard lock(mutex_);
-    holding_ = true;
-  }
-  void release() {
-    {
-      std::lock_guard lock(mutex_);
-      holding_ = false;
-    }
-    released_.notify_all();
-  }
+  void hold() { gate_.hold(); }
+  void release() { gate_.release(); }
 
   std::vector<ReceivedRequest> received() const {
     std::lock_guard lock(mutex_);
@@ -90,8 +81,7 @@ class FakeModelServer {
   Answer answer_;
   httplib::Server server_;
   mutable std::mutex mutex_;
-  std::condition_variable released_;
-  bool holding_ = false;
+  HoldGate gate_;
   std::vector<ReceivedRequest> received_;
   std::optional<LoopbackThread> serving_;
 };

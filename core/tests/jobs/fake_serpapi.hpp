@@ -24,9 +24,12 @@ class FakeSerpApi {
  public:
   FakeSerpApi() {
     server_.Get("/search.json", [this](const httplib::Request& request, httplib::Response& response) {
-      std::unique_lock lock(mutex_);
-      targets_.push_back(request.target);
-      released_.wait(lock, [this] { return !holding_; });
+      {
+        std::lock_guard lock(mutex_);
+        targets_.push_back(request.target);
+      }
+      gate_.pass();
+      std::lock_guard lock(mutex_);
       response.status = status_;
       if (!redirect_.empty()) response.set_header("Location", redirect_);
       if (stall_body_) {
@@ -36,7 +39,7 @@ class FakeSerpApi {
                                       [this, half](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                         if (offset == 0) sink.write(half.data(), half.size());
                                         std::unique_lock stall(mutex_);
-                                        released_.wait(stall, [this] { return stopping_; });
+                                        stopped_.wait(stall, [this] { return stopping_; });
                                         return false;
                                       });
         return;
@@ -52,7 +55,8 @@ class FakeSerpApi {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    release();
+    stopped_.notify_all();
+    gate_.release();
     serving_.reset();
   }
   FakeSerpApi(const FakeSerpApi&) = delete;
@@ -75,17 +79,8 @@ class FakeSerpApi {
     stall_body_ = true;
   }
   // Requests wait without an answer until release() (or the end of the fake).
-  void hold() {
-    std::lock_guard lock(mutex_);
-    holding_ = true;
-  }
-  void release() {
-    {
-      std::lock_guard lock(mutex_);
-      holding_ = false;
-    }
-    released_.notify_all();
-  }
+  void hold() { gate_.hold(); }
+  void release() { gate_.release(); }
   std::vector<std::string> targets() const {
     std::lock_guard lock(mutex_);
     return targets_;
@@ -96,8 +91,8 @@ class FakeSerpApi {
  private:
   httplib::Server server_;
   mutable std::mutex mutex_;
-  std::condition_variable released_;
-  bool holding_ = false;
+  std::condition_variable stopped_;
+  HoldGate gate_;
   bool stopping_ = false;
   bool stall_body_ = false;
   std::string redirect_;

@@ -1,6 +1,8 @@
 #pragma once
 #include <httplib.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -30,6 +32,32 @@ class LoopbackThread {
   httplib::Server& server_;
   int port_ = 0;
   std::thread thread_;
+};
+
+// Lets a fake keep requests waiting for their answer until it is released.
+class HoldGate {
+ public:
+  void hold() {
+    std::lock_guard lock(mutex_);
+    held_ = true;
+  }
+  void release() {
+    {
+      std::lock_guard lock(mutex_);
+      held_ = false;
+    }
+    opened_.notify_all();
+  }
+  // Returns once the gate is open.
+  void pass() {
+    std::unique_lock lock(mutex_);
+    opened_.wait(lock, [this] { return !held_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool held_ = false;
 };
 
 }  // namespace razide::testing
