@@ -7,20 +7,7 @@ import MatchesScreen from '../src/screens/MatchesScreen.jsx';
 import { api, invokeCommand } from '../src/api.js';
 import { DEFAULT_PREFS } from '../src/screens/preferencesLogic.js';
 import { evaluation, job } from './fakeApi.js';
-
-// The window shell's bridge, answered by a table of handlers; every call is logged.
-function installBridge(handlers) {
-  const calls = [];
-  window.__RAZIDE__ = {
-    invoke: (cmd, args) => {
-      calls.push([cmd, args]);
-      const handler = handlers[cmd];
-      if (!handler) return Promise.reject(`command ${cmd} not found`);
-      return Promise.resolve().then(() => handler(args));
-    },
-  };
-  return calls;
-}
+import { installBridge, signInAs } from './fakeBridge.js';
 
 beforeEach(() => {
   window.matchMedia = () => ({ matches: false });
@@ -150,25 +137,19 @@ describe('App', () => {
   it('Switch account returns to sign-in; the next sign-in ends on the dashboard', async () => {
     installBridge(backend());
     render(<App />);
-    fireEvent.change(screen.getByLabelText('Username'), { target: { value: 'ada' } });
-    fireEvent.change(screen.getByLabelText('Password'), { target: { value: 'pw' } });
-    fireEvent.click(screen.getByText('Sign in'));
+    signInAs('ada');
     await screen.findByText('Jobs ready for you');
     fireEvent.click(screen.getByText('Settings'));
     fireEvent.click(screen.getByText('Switch account'));
     expect(screen.getByText('Sign in')).toBeTruthy();
-    fireEvent.change(screen.getByLabelText('Username'), { target: { value: 'bob' } });
-    fireEvent.change(screen.getByLabelText('Password'), { target: { value: 'pw' } });
-    fireEvent.click(screen.getByText('Sign in'));
+    signInAs('bob');
     expect(await screen.findByText('Saved matches and your latest activity, bob.')).toBeTruthy();
   });
 
   it('shows the no-profile card on Matches and toggles dark mode on the root element', async () => {
     installBridge(backend());
     render(<App />);
-    fireEvent.change(screen.getByLabelText('Username'), { target: { value: 'ada' } });
-    fireEvent.change(screen.getByLabelText('Password'), { target: { value: 'pw' } });
-    fireEvent.click(screen.getByText('Sign in'));
+    signInAs('ada');
     await screen.findByText('Jobs ready for you');
     fireEvent.click(screen.getByText('Matches'));
     expect(screen.getByText('Import your resume first so matching has something to match against.')).toBeTruthy();
@@ -197,9 +178,7 @@ describe('App', () => {
       }),
     );
     render(<App />);
-    fireEvent.change(screen.getByLabelText('Username'), { target: { value: 'ada' } });
-    fireEvent.change(screen.getByLabelText('Password'), { target: { value: 'pw' } });
-    fireEvent.click(screen.getByText('Sign in'));
+    signInAs('ada');
     expect(await screen.findByText('Saved (1)')).toBeTruthy();
     expect(screen.getByText('Best match').previousSibling.textContent).toBe('83%');
     fireEvent.click(screen.getByText('Mark applied'));
@@ -328,12 +307,6 @@ describe('MatchesScreen with a long list', () => {
 });
 
 describe('sign-in and dashboard failures', () => {
-  async function signInAs(name) {
-    fireEvent.change(screen.getByLabelText('Username'), { target: { value: name } });
-    fireEvent.change(screen.getByLabelText('Password'), { target: { value: 'pw' } });
-    fireEvent.click(screen.getByText('Sign in'));
-  }
-
   it('a failed follow-up read keeps the account signed in on the screen it had', async () => {
     let prefsFail = false;
     const calls = installBridge(
@@ -408,16 +381,12 @@ describe('switching account while the sign-in reads run', () => {
       }),
     );
     render(<App />);
-    fireEvent.change(screen.getByLabelText('Username'), { target: { value: 'ada' } });
-    fireEvent.change(screen.getByLabelText('Password'), { target: { value: 'pw' } });
-    fireEvent.click(screen.getByText('Sign in'));
+    signInAs('ada');
     fireEvent.click(await screen.findByText('Switch account'));
     await act(async () => releaseFirst());
     expect(screen.getByText('Sign in')).toBeTruthy();
     // The second account's own profile read fails: it must not inherit the first one's profile.
-    fireEvent.change(screen.getByLabelText('Username'), { target: { value: 'bob' } });
-    fireEvent.change(screen.getByLabelText('Password'), { target: { value: 'pw' } });
-    fireEvent.click(screen.getByText('Sign in'));
+    signInAs('bob');
     expect(await screen.findByText('Import your resume or LinkedIn profile')).toBeTruthy();
     expect(screen.getByText('Find matching jobs').disabled).toBe(true);
   });

@@ -2,20 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import PreferencesScreen from '../src/screens/PreferencesScreen.jsx';
 import { DEFAULT_PREFS } from '../src/screens/preferencesLogic.js';
-
-// The window shell's bridge, answered by a table of handlers; every call is logged.
-function installBridge(handlers) {
-  const calls = [];
-  window.__RAZIDE__ = {
-    invoke: (cmd, args) => {
-      calls.push([cmd, args]);
-      const handler = handlers[cmd];
-      if (!handler) return Promise.reject(`command ${cmd} not found`);
-      return Promise.resolve().then(() => handler(args));
-    },
-  };
-  return calls;
-}
+import { installBridge } from './fakeBridge.js';
 
 afterEach(() => {
   cleanup();
