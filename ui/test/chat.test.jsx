@@ -9,6 +9,7 @@ vi.mock("../src/api.js", () => ({
 }));
 
 import CareerChatScreen from "../src/screens/CareerChatScreen.jsx";
+import { deferred } from "./testSupport.js";
 
 const row = (i, status = "saved", evaluation = { match_score: 90 - i }) => ({
   id: i,
@@ -17,16 +18,6 @@ const row = (i, status = "saved", evaluation = { match_score: 90 - i }) => ({
   saved_at: "",
   job_json: JSON.stringify({ title: `Job ${i}`, company: `Co ${i}`, location: "Remote", eval: evaluation }),
 });
-
-function deferred() {
-  let resolve;
-  let reject;
-  const promise = new Promise((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 describe("saved-jobs summary", () => {
   it("formats one line per job", () => {

@@ -7,7 +7,7 @@ import MatchesScreen from '../src/screens/MatchesScreen.jsx';
 import { api, invokeCommand } from '../src/api.js';
 import { DEFAULT_PREFS } from '../src/screens/preferencesLogic.js';
 import { evaluation, job } from './fakeApi.js';
-import { installBridge, signInAs } from './fakeBridge.js';
+import { installBridge, signInAs } from './testSupport.js';
 
 beforeEach(() => {
   window.matchMedia = () => ({ matches: false });

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import PreferencesScreen from '../src/screens/PreferencesScreen.jsx';
 import { DEFAULT_PREFS } from '../src/screens/preferencesLogic.js';
-import { installBridge } from './fakeBridge.js';
+import { installBridge } from './testSupport.js';
 
 afterEach(() => {
   cleanup();

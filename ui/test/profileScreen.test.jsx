@@ -8,16 +8,7 @@ vi.mock("../src/api.js", () => ({
 }));
 
 import ProfileScreen from "../src/screens/ProfileScreen.jsx";
-
-function deferred() {
-  let resolve;
-  let reject;
-  const promise = new Promise((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
+import { deferred } from "./testSupport.js";
 
 const session = { id: 7, username: "ada" };
 const long = "x".repeat(120);

@@ -9,6 +9,7 @@ vi.mock("../src/api.js", () => ({
 }));
 
 import SettingsScreen from "../src/screens/SettingsScreen.jsx";
+import { deferred } from "./testSupport.js";
 
 const p = (id, enabled = false, verified = false, model = `${id}-model`) => ({ id, model, enabled, verified });
 const STORED_SETTINGS = {
@@ -18,14 +19,6 @@ const STORED_SETTINGS = {
   ollama_url: "http://localhost:11434",
   provider: "claude",
 };
-
-function deferred() {
-  let resolve;
-  const promise = new Promise((res) => {
-    resolve = res;
-  });
-  return { promise, resolve };
-}
 
 let status;
 let stored;

@@ -20,3 +20,14 @@ export function signInAs(name) {
   fireEvent.change(screen.getByLabelText('Password'), { target: { value: 'pw' } });
   fireEvent.click(screen.getByText('Sign in'));
 }
+
+// A promise with its settle functions, for answers that a test releases later.
+export function deferred() {
+  let resolve;
+  let reject;
+  const promise = new Promise((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
