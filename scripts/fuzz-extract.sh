@@ -25,6 +25,7 @@ trap 'rm -rf "$work"' EXIT
   "$root/core/src/files/docx_text.cpp" \
   "$root/core/src/files/docx_package.cpp" \
   "$root/core/src/files/docx_markup.cpp" \
+  "$root/core/src/files/xml_references.cpp" \
   "$root/core/src/files/file_reading.cpp" \
   "$root/core/src/files/white_space.cpp" \
   "$root/core/src/text/unicode.cpp" \

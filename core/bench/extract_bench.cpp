@@ -1,12 +1,14 @@
-// Resume text extraction: a 50-page PDF beside Debian's pdftotext, and a DOCX
+// Resume text extraction inside one warm process: a 50-page PDF and a DOCX
 // whose document part is 10 MB. Inputs are generated in a temporary folder.
+// The comparison with pdftotext, process against process, is
+// scripts/bench-extract-pdf.py: a call in a warm process pays for no process
+// start, so it cannot be set beside a program's run.
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +17,7 @@
 
 #include "files/extract_file_text.hpp"
 #include "support/temp_dir.hpp"
+#include "support/text_pdf.hpp"
 
 namespace {
 
@@ -34,40 +37,17 @@ double median_ms(const std::function<void()>& run) {
   return times[times.size() / 2];
 }
 
-// A plain PDF written object by object: Helvetica text, 60 lines a page.
+// A 50-page PDF of plain text, 60 lines a page.
 void write_pdf(const fs::path& path, int pages) {
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  auto add_object = [&](const std::string& body) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-  };
-  std::string kids;
-  for (int page = 0; page < pages; ++page) kids += std::to_string(4 + 2 * page) + " 0 R ";
-  add_object("<< /Type /Catalog /Pages 2 0 R >>");
-  add_object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
-  add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  std::vector<std::vector<std::string>> lines(static_cast<std::size_t>(pages));
   for (int page = 0; page < pages; ++page) {
-    std::string content = "BT /F1 9 Tf 11 TL 40 800 Td\n";
     for (int line = 0; line < 60; ++line) {
-      content += "(Page " + std::to_string(page + 1) + " line " + std::to_string(line + 1) +
-                 ": Led the migration of a distributed billing system to C++23 and cut latency by 40 percent.) '\n";
+      lines[static_cast<std::size_t>(page)].push_back(
+          "Page " + std::to_string(page + 1) + " line " + std::to_string(line + 1) +
+          ": Led the migration of a distributed billing system to C++23 and cut latency by 40 percent.");
     }
-    content += "ET";
-    add_object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
-               "/Contents " + std::to_string(5 + 2 * page) + " 0 R >>");
-    add_object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
   }
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-  for (std::size_t offset : offsets) {
-    char entry[32];
-    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-    pdf += entry;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  std::ofstream(path, std::ios::binary) << pdf;
+  std::ofstream(path, std::ios::binary) << razide::testing::text_pdf(lines);
 }
 
 // A DOCX package (deflate) whose word/document.xml holds at least `bytes` bytes.
@@ -112,16 +92,8 @@ int main() {
   const fs::path pdf = dir.path() / "fifty_pages.pdf";
   write_pdf(pdf, 50);
   if (!extract_or_report(pdf.string())) return 1;
-  const double ours = median_ms([&] { extract_or_report(pdf.string()); });
-  const std::string pdftotext =
-      "pdftotext -q '" + pdf.string() + "' '" + (dir.path() / "fifty_pages.txt").string() + "'";
-  if (std::system(pdftotext.c_str()) != 0) {
-    std::printf("extract_file_text, 50-page PDF: %.1f ms (median of %d); pdftotext not available\n", ours, kRuns);
-  } else {
-    const double reference = median_ms([&] { (void)std::system(pdftotext.c_str()); });
-    std::printf("extract_file_text, 50-page PDF: %.1f ms; pdftotext: %.1f ms (medians of %d)\n", ours, reference, kRuns);
-    std::printf("  ratio %.2f (goal under 1.2)\n", ours / reference);
-  }
+  const double pdf_ms = median_ms([&] { extract_or_report(pdf.string()); });
+  std::printf("extract_file_text in a warm process, 50-page PDF: %.1f ms (median of %d)\n", pdf_ms, kRuns);
 
   const fs::path docx = dir.path() / "ten_megabytes.docx";
   write_docx(docx, std::size_t{10} << 20);
@@ -130,7 +102,7 @@ int main() {
   if (!extract_or_report(docx.string())) return 1;
   const double first_ms = std::chrono::duration<double, std::milli>(Clock::now() - first_start).count();
   const double docx_ms = median_ms([&] { extract_or_report(docx.string()); });
-  std::printf("extract_file_text, DOCX with a 10 MB document part (%ju bytes on disk): first call %.1f ms, "
+  std::printf("extract_file_text in a warm process, DOCX with a 10 MB document part (%ju bytes on disk): first call %.1f ms, "
               "then %.1f ms (median of %d); goal under 200 ms\n",
               static_cast<std::uintmax_t>(fs::file_size(docx)), first_ms, docx_ms, kRuns);
   return 0;

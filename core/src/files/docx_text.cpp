@@ -3,6 +3,7 @@
 #include "files/docx_markup.hpp"
 #include "files/docx_package.hpp"
 #include "files/text_file.hpp"
+#include "files/xml_references.hpp"
 #include "text/unicode.hpp"
 
 namespace razide::files {
@@ -11,7 +12,8 @@ std::expected<std::string, std::string> extract_docx_text(const std::string& pat
   auto part = read_document_part(path);
   if (!part) return part;
   if (!text::is_valid_utf8(*part)) return std::unexpected(std::string(kNotUtf8Message));
-  return docx_markup_to_text(*part);
+  // After the tags are gone, so that "&lt;b&gt;" in the text stays text.
+  return decode_xml_references(docx_markup_to_text(*part));
 }
 
 }  // namespace razide::files

@@ -13,7 +13,7 @@ std::expected<std::string, std::string> read_by_suffix(const std::string& path) 
   // Lower-cased only to test the suffix; the file is opened by the path as received.
   const std::string lower = text::full_lower(path);
   if (lower.ends_with(".pdf")) {
-    auto text = extract_pdf_text(path);
+    auto text = extract_pdf_text(path, kMaxResumeCharacters);
     if (!text) return std::unexpected("Could not read PDF: " + text.error());
     return text;
   }
@@ -32,6 +32,8 @@ std::string first_characters(std::string text, std::size_t count) {
 }  // namespace
 
 std::expected<std::string, std::string> extract_file_text(const std::string& path) {
+  // The file system would see only the part before a NUL: "cv.bin\0.txt" would open "cv.bin".
+  if (path.find('\0') != std::string::npos) return std::unexpected(std::string(kNulInPathMessage));
   auto raw = read_by_suffix(path);
   if (!raw) return raw;
   std::string collapsed = collapse_white_space(*raw);

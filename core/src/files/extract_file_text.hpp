@@ -12,6 +12,7 @@ inline constexpr std::size_t kMaxResumeCharacters = 60000;
 inline constexpr std::size_t kMinResumeBytes = 100;
 
 inline constexpr std::string_view kUnsupportedTypeMessage = "Unsupported file type. Use PDF, DOCX, or TXT.";
+inline constexpr std::string_view kNulInPathMessage = "The file path contains a NUL character.";
 inline constexpr std::string_view kTooLittleTextMessage =
     "Very little text found. If this is a scanned PDF, export a text-based copy or paste your resume text instead.";
 

@@ -11,10 +11,9 @@ bool is_white_space(char32_t c) {
 }
 
 char32_t decode_utf8(std::string_view s, std::size_t& pos) {
+  // The macro works with any index type; std::size_t keeps texts past 2 GiB exact.
   UChar32 c = 0;
-  int32_t i = static_cast<int32_t>(pos);
-  U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), i, static_cast<int32_t>(s.size()), c);
-  pos = static_cast<std::size_t>(i);
+  U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), pos, s.size(), c);
   return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
 }
 
@@ -69,8 +68,8 @@ std::string full_lower(std::string_view s) {
 
 bool is_valid_utf8(std::string_view s) {
   const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-  const auto n = static_cast<int32_t>(s.size());
-  for (int32_t i = 0; i < n;) {
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n;) {
     UChar32 c = 0;
     U8_NEXT(p, i, n, c);
     if (c < 0) return false;

@@ -21,17 +21,27 @@ TEST(DocxTextTest, HandWrittenPartComesBackTagFree) {
   // The line break after the XML declaration and the indentation between two
   // paragraphs stay; the header part contributes nothing.
   EXPECT_EQ(*text,
-            "\nAlpha\nBeta\nName\tRole\nFirstSecond\nR&amp;D &lt;C++&gt; caf&#233;\nJoinedHere\n\n  Deleted\n");
+            "\nAlpha\nBeta\nName\tRole\nFirstSecond\nR&D <C++> caf\u00e9\nJoinedHere\n\n  Deleted\n");
 }
 
 TEST(DocxTextTest, WordProcessorDocument) {
   auto text = extract_docx_text(files_fixture("writer_resume.docx"));
   ASSERT_TRUE(text) << text.error();
   EXPECT_NE(text->find("Jordan Example — Senior Software Engineer\n"), std::string::npos) << *text;
-  EXPECT_NE(text->find("Skills:\tC++\tRust &amp; Go &lt;systems&gt;\n"), std::string::npos) << *text;
+  EXPECT_NE(text->find("Skills:\tC++\tRust & Go <systems>\n"), std::string::npos) << *text;
   EXPECT_NE(text->find("Zürich officeRemote since 2020\n"), std::string::npos) << *text;
   EXPECT_EQ(text->find("Header text"), std::string::npos) << *text;
-  EXPECT_EQ(text->find('<'), std::string::npos) << *text;
+  EXPECT_EQ(text->find("w:"), std::string::npos) << *text;
+}
+
+TEST(DocxTextTest, WordDocumentComesBackWithItsReferencesDecoded) {
+  auto text = extract_docx_text(files_fixture("word_entities.docx"));
+  ASSERT_TRUE(text) << text.error();
+  EXPECT_EQ(*text,
+            "\r\nJordan Example\n"
+            "Head of R&D at Smith & Sons\t2019 \u2013 2024\n"
+            "Skills: C++ <templates>, \"modern\" CMake, Caf\u00e9 & Cr\u00e8me's POS\n"
+            "Written as text: &amp; &#233; and a bare & sign\n");
 }
 
 TEST(DocxTextTest, ReadsStoredBzip2AndZstdEntries) {

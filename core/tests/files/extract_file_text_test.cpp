@@ -154,7 +154,7 @@ TEST_F(ExtractFileTextTest, DocxTabsAndParagraphsBecomeSingleBlanks) {
   auto text = extract(files_fixture("writer_resume.docx"));
   ASSERT_TRUE(text) << text.error();
   EXPECT_EQ(text->get<std::string>(),
-            "Jordan Example — Senior Software Engineer Skills: C++ Rust &amp; Go &lt;systems&gt; "
+            "Jordan Example — Senior Software Engineer Skills: C++ Rust & Go <systems> "
             "Zürich officeRemote since 2020");
 }
 
