@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -87,7 +88,9 @@ TEST_F(PdfTextTest, StoppingAtTheCapGivesTheResultOfTheWholeDocument) {
 
     auto capped = extract_file_text(path);
     ASSERT_TRUE(capped) << c.name << ": " << capped.error();
-    EXPECT_EQ(*capped, expected) << c.name;
+    // Compared as a whole, without printing 60000 characters on a failure.
+    EXPECT_EQ(capped->size(), expected.size()) << c.name;
+    EXPECT_TRUE(*capped == expected) << c.name << ": ends with \"" << capped->substr(capped->size() - std::min<std::size_t>(capped->size(), 20)) << '"';
   }
 }
 
