@@ -120,22 +120,39 @@ def fop_like_pdf(pages, font_file, icc):
 
 
 def timed_run(command):
+    """Wall time and CPU time (user and system) of one run, in milliseconds."""
     start = time.perf_counter()
-    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    return (time.perf_counter() - start) * 1000
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = (time.perf_counter() - start) * 1000
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        raise subprocess.CalledProcessError(child.returncode, command)
+    return wall, (usage.ru_utime + usage.ru_stime) * 1000
 
 
-def measure(pdf, rounds):
-    ours = ["taskset", "-c", CPU, str(BUILD / "core/bench/extract_file_text_cli"), str(pdf)]
-    reference = ["taskset", "-c", CPU, "pdftotext", "-q", str(pdf), "-"]
-    timed_run(ours)
-    timed_run(reference)
-    times = {"ours": [], "pdftotext": []}
+def ours_command(pdf):
+    return ["taskset", "-c", CPU, str(BUILD / "core/bench/extract_file_text_cli"), str(pdf)]
+
+
+def pdftotext_command(pdf):
+    return ["taskset", "-c", CPU, "pdftotext", "-q", str(pdf), "-"]
+
+
+def measure(commands, rounds):
+    """Wall and CPU times of each named command: one run of each first, unmeasured,
+    then `rounds` rounds that run every command once, the order turning by one
+    each round, so that no command always follows the same one."""
+    for command in commands.values():
+        timed_run(command)
+    times = {name: ([], []) for name in commands}
+    names = list(commands)
     for round_index in range(rounds):
-        # Each goes first in every other round, so neither always meets a warmer cache.
-        order = [("ours", ours), ("pdftotext", reference)]
-        for name, command in order if round_index % 2 == 0 else reversed(order):
-            times[name].append(timed_run(command))
+        shift = round_index % len(names)
+        for name in names[shift:] + names[:shift]:
+            wall, cpu = timed_run(commands[name])
+            times[name][0].append(wall)
+            times[name][1].append(cpu)
     return times
 
 
@@ -170,7 +187,7 @@ def main():
             generated[("type1", pages)].write_bytes(plain_type1_pdf(pages))
 
         shipped = sorted(Path("/usr/share/doc").rglob("*.pdf"))
-        labels = {path: f"{path.name} ({pdf_info(path)[0]}, {pdf_info(path)[1]} pages)" for path in shipped}
+        labels = {path: "{} ({}, {} pages)".format(path.name, *pdf_info(path)) for path in shipped}
         labels.update({
             path: f"{path.name} (generated {'FOP-like, ICC colour' if kind == 'fop' else 'plain Type 1'}, "
                   f"{pages} pages)"
@@ -178,17 +195,22 @@ def main():
         })
 
         print(f"PDF extraction, process against process on CPU {CPU}, {rounds} interleaved rounds; "
-              "min/median/max wall time of each process")
-        medians = {}
+              "min/median/max of each process's wall time and of its CPU time (user and system; "
+              "unlike wall time, not lengthened by other work on a shared machine); ratios of medians")
         for path in shipped + list(generated.values()):
-            times = measure(path, rounds)
-            ours, reference = statistics.median(times["ours"]), statistics.median(times["pdftotext"])
-            medians[path] = ours
-            print(f"{labels[path]}: ours {spread(times['ours'])}; pdftotext {spread(times['pdftotext'])}; "
-                  f"{verdict(ours / reference)}")
+            times = measure({"ours": ours_command(path), "pdftotext": pdftotext_command(path)}, rounds)
+            print(labels[path])
+            for index, measure_name in enumerate(("wall", "CPU")):
+                ours, reference = times["ours"][index], times["pdftotext"][index]
+                print(f"  {measure_name}: ours {spread(ours)}; pdftotext {spread(reference)}; "
+                      f"{verdict(statistics.median(ours) / statistics.median(reference))}")
         for kind in ("fop", "type1"):
-            long, short = medians[generated[(kind, 400)]], medians[generated[(kind, 40)]]
-            print(f"ours, 400 pages against 40 ({kind}): {long:.1f} ms vs {short:.1f} ms, {verdict(long / short)}")
+            times = measure({pages: ours_command(generated[(kind, pages)]) for pages in (40, 400)}, rounds)
+            print(f"ours, 400 pages against 40 ({labels[generated[(kind, 400)]]})")
+            for index, measure_name in enumerate(("wall", "CPU")):
+                long, short = times[400][index], times[40][index]
+                print(f"  {measure_name}: 400 pages {spread(long)}; 40 pages {spread(short)}; "
+                      f"{verdict(statistics.median(long) / statistics.median(short))}")
 
 
 if __name__ == "__main__":
