@@ -1,5 +1,5 @@
-// libFuzzer target for the DOCX reader and the white-space collapse; built and
-// run by scripts/fuzz-extract.sh.
+// libFuzzer target for the DOCX reader, its reference decoding and the
+// white-space collapse; built and run by scripts/fuzz-extract.sh.
 #include <re2/re2.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include "files/docx_markup.hpp"
 #include "files/docx_text.hpp"
 #include "files/white_space.hpp"
+#include "files/xml_references.hpp"
 #include "text/unicode.hpp"
 
 namespace {
@@ -49,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (auto text = files::extract_docx_text(input_path(data, size))) check_collapsed(files::collapse_white_space(*text));
   check_collapsed(files::collapse_white_space(bytes));
+
+  // A reference is never shorter than what it stands for, and valid UTF-8 stays valid.
+  const std::string decoded = files::decode_xml_references(bytes);
+  require(decoded.size() <= bytes.size());
+  require(!text::is_valid_utf8(bytes) || text::is_valid_utf8(decoded));
 
   // The one-pass markup conversion equals its three steps done in sequence;
   // Latin-1 mode lets the expressions see arbitrary bytes one by one.
