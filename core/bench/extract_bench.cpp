@@ -26,7 +26,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 7;
 
-double median_ms(const std::function<void()>& run) {
+struct Spread {
+  double min_ms, median_ms, max_ms;
+};
+
+Spread time_runs(const std::function<void()>& run) {
   std::vector<double> times;
   for (int i = 0; i < kRuns; ++i) {
     const auto start = Clock::now();
@@ -34,7 +38,7 @@ double median_ms(const std::function<void()>& run) {
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return {times.front(), times[times.size() / 2], times.back()};
 }
 
 // A 50-page PDF of plain text, 60 lines a page.
@@ -92,8 +96,9 @@ int main() {
   const fs::path pdf = dir.path() / "fifty_pages.pdf";
   write_pdf(pdf, 50);
   if (!extract_or_report(pdf.string())) return 1;
-  const double pdf_ms = median_ms([&] { extract_or_report(pdf.string()); });
-  std::printf("extract_file_text in a warm process, 50-page PDF: %.1f ms (median of %d)\n", pdf_ms, kRuns);
+  const Spread pdf_ms = time_runs([&] { extract_or_report(pdf.string()); });
+  std::printf("extract_file_text in a warm process, 50-page PDF: min/median/max %.1f/%.1f/%.1f ms of %d runs\n",
+              pdf_ms.min_ms, pdf_ms.median_ms, pdf_ms.max_ms, kRuns);
 
   const fs::path docx = dir.path() / "ten_megabytes.docx";
   write_docx(docx, std::size_t{10} << 20);
@@ -101,9 +106,10 @@ int main() {
   const auto first_start = Clock::now();
   if (!extract_or_report(docx.string())) return 1;
   const double first_ms = std::chrono::duration<double, std::milli>(Clock::now() - first_start).count();
-  const double docx_ms = median_ms([&] { extract_or_report(docx.string()); });
-  std::printf("extract_file_text in a warm process, DOCX with a 10 MB document part (%ju bytes on disk): first call %.1f ms, "
-              "then %.1f ms (median of %d); goal under 200 ms\n",
-              static_cast<std::uintmax_t>(fs::file_size(docx)), first_ms, docx_ms, kRuns);
+  const Spread docx_ms = time_runs([&] { extract_or_report(docx.string()); });
+  std::printf("extract_file_text in a warm process, DOCX with a 10 MB document part (%ju bytes on disk): first call "
+              "%.1f ms, then min/median/max %.1f/%.1f/%.1f ms of %d runs; goal under 200 ms%s\n",
+              static_cast<std::uintmax_t>(fs::file_size(docx)), first_ms, docx_ms.min_ms, docx_ms.median_ms,
+              docx_ms.max_ms, kRuns, docx_ms.median_ms < 200 ? "" : " miss");
   return 0;
 }
