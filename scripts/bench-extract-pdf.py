@@ -161,7 +161,7 @@ def spread(values):
 
 
 def verdict(ratio):
-    return f"ratio {ratio:.2f} (goal <= {GOAL:.1f})" + ("" if ratio <= GOAL else " miss")
+    return f"ratio {ratio:.3f} (goal <= {GOAL:.1f})" + ("" if ratio <= GOAL else " miss")
 
 
 def pdf_info(pdf):
