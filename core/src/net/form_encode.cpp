@@ -1,6 +1,6 @@
-#include "jobs/form_encode.hpp"
+#include "net/form_encode.hpp"
 
-namespace razide::jobs {
+namespace razide::net {
 
 std::string form_encode(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -21,4 +21,4 @@ std::string form_encode(std::string_view text) {
   return out;
 }
 
-}  // namespace razide::jobs
+}  // namespace razide::net

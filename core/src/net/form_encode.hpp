@@ -2,11 +2,11 @@
 #include <string>
 #include <string_view>
 
-namespace razide::jobs {
+namespace razide::net {
 
 // The application/x-www-form-urlencoded byte serialisation of the WHATWG URL
 // standard: ASCII letters, digits, "*", "-", ".", "_" kept, space as "+",
 // every other byte "%XX" with upper-case hex digits.
 std::string form_encode(std::string_view text);
 
-}  // namespace razide::jobs
+}  // namespace razide::net
