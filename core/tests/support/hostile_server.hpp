@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,7 +19,19 @@ class HostileServer {
  public:
   using Act = std::function<void(httplib::Response&)>;
 
-  explicit HostileServer(Act act) : act_(std::move(act)) {
+  explicit HostileServer(Act act) : act_(std::move(act)) {}
+  HostileServer(const HostileServer&) = delete;
+  HostileServer& operator=(const HostileServer&) = delete;
+
+  std::string url() const { return serving_.url(); }
+  std::vector<httplib::Headers> seen() const {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  // The routes are set before the serving thread starts.
+  httplib::Server& routed() {
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
       {
         std::lock_guard lock(mutex_);
@@ -30,24 +41,14 @@ class HostileServer {
     };
     server_.Get(".*", handler);
     server_.Post(".*", handler);
-    serving_.emplace(server_);
-  }
-  ~HostileServer() { serving_.reset(); }
-  HostileServer(const HostileServer&) = delete;
-  HostileServer& operator=(const HostileServer&) = delete;
-
-  std::string url() const { return serving_->url(); }
-  std::vector<httplib::Headers> seen() const {
-    std::lock_guard lock(mutex_);
-    return seen_;
+    return server_;
   }
 
- private:
   Act act_;
-  httplib::Server server_;
   mutable std::mutex mutex_;
   std::vector<httplib::Headers> seen_;
-  std::optional<LoopbackThread> serving_;
+  httplib::Server server_;
+  LoopbackThread serving_{routed()};  // last, so it stops first
 };
 
 // `depth` arrays, one inside the other, around an empty one.
