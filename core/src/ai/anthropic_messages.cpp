@@ -78,16 +78,19 @@ std::expected<std::string, std::string> send_request(const Claude& config, std::
   request.total_timeout = bounds.total;
   request.follow_redirects = false;
 
+  // What the client, the reader or the server says may echo the key; the user must never see it.
+  const auto hide = [&key](std::string text) { return net::without_key(std::move(text), key); };
   auto response = net::http_exchange(request);
   if (!response) {
     // Once the head is in, a failure belongs to reading the body and is shown alone.
-    if (response.error().during_body) return std::unexpected(std::move(response.error().text));
-    return std::unexpected("Network error reaching Anthropic: " + response.error().text);
+    if (response.error().during_body) return std::unexpected(hide(std::move(response.error().text)));
+    return std::unexpected("Network error reaching Anthropic: " + hide(std::move(response.error().text)));
   }
   auto reply = net::decode_reply_body(response->body);
-  if (!reply) return std::unexpected(reply.error());
+  if (!reply) return std::unexpected(hide(std::move(reply.error())));
   if (response->status < 200 || response->status > 299) {
-    return std::unexpected("Anthropic API error (" + net::status_text(response->status) + "): " + error_message(*reply));
+    return std::unexpected("Anthropic API error (" + net::status_text(response->status) +
+                           "): " + hide(error_message(*reply)));
   }
   return reply_text(*reply);
 }
@@ -100,10 +103,7 @@ std::expected<std::string, std::string> call_anthropic(const Claude& config, std
                                                        const ModelCallBounds& bounds) {
   auto key = secrets::get_secret(*context.secrets, "anthropic_api_key");
   if (!key) return std::unexpected(key.error());
-  auto text = send_request(config, system_prompt, user_text, *key, context, bounds);
-  // A server may echo the key in its error message; the user must never see it.
-  if (!text) return std::unexpected(net::without_key(std::move(text.error()), *key));
-  return text;
+  return send_request(config, system_prompt, user_text, *key, context, bounds);
 }
 
 }  // namespace razide::ai

@@ -34,24 +34,6 @@ std::string api_error_text(const json& body) {
   return "API error";
 }
 
-std::expected<std::string, std::string> send_request(const ProviderRequest& request, std::string_view ollama_url) {
-  const bool cloud = request.wire != ProviderWire::Ollama;
-  auto response = net::http_exchange(request.http);
-  if (!response) {
-    // Once the head is in, a failure belongs to reading the body and is shown alone.
-    if (response.error().during_body) return std::unexpected(std::move(response.error().text));
-    if (cloud) return std::unexpected("network: " + response.error().text);
-    return std::unexpected("Ollama unreachable at " + std::string(ollama_url) + " (" + response.error().text + ")");
-  }
-
-  // Decoded before the status is looked at: an HTML error page gives the decoding error.
-  auto body = net::decode_reply_body(response->body);
-  if (!body) return std::unexpected(body.error());
-  // Ollama's error replies are not failures: they hold no reply text and end as an empty reply.
-  if (cloud && (response->status < 200 || response->status > 299)) return std::unexpected(api_error_text(*body));
-  return reply_from(request.wire, *body);
-}
-
 }  // namespace
 
 std::expected<std::string, std::string> call_provider(const ProviderAccess& access, const ProviderCfg& provider,
@@ -59,10 +41,24 @@ std::expected<std::string, std::string> call_provider(const ProviderAccess& acce
                                                       std::string_view ollama_url) {
   auto request = build_provider_request(access, provider, system, history, ollama_url);
   if (!request) return std::unexpected(request.error());
-  auto reply = send_request(*request, ollama_url);
-  // A service may echo the key in its error message; the user must never see it.
-  if (!reply) return std::unexpected(net::without_key(std::move(reply.error()), request->key));
-  return reply;
+  const bool cloud = request->wire != ProviderWire::Ollama;
+  // What the client, the reader or the service says may echo the key; the user must never see it.
+  const auto hide = [&request](std::string text) { return net::without_key(std::move(text), request->key); };
+
+  auto response = net::http_exchange(request->http);
+  if (!response) {
+    // Once the head is in, a failure belongs to reading the body and is shown alone.
+    if (response.error().during_body) return std::unexpected(hide(std::move(response.error().text)));
+    if (cloud) return std::unexpected("network: " + hide(std::move(response.error().text)));
+    return std::unexpected("Ollama unreachable at " + std::string(ollama_url) + " (" + response.error().text + ")");
+  }
+
+  // Decoded before the status is looked at: an HTML error page gives the decoding error.
+  auto body = net::decode_reply_body(response->body);
+  if (!body) return std::unexpected(hide(std::move(body.error())));
+  // Ollama's error replies are not failures: they hold no reply text and end as an empty reply.
+  if (cloud && (response->status < 200 || response->status > 299)) return std::unexpected(hide(api_error_text(*body)));
+  return reply_from(request->wire, *body);
 }
 
 }  // namespace razide::chat

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "chat/request_bodies.hpp"
+#include "net/url_encode.hpp"
 #include "secrets/get_secret.hpp"
 
 namespace razide::chat {

@@ -4,7 +4,7 @@
 
 #include "commands/args.hpp"
 #include "jobs/dedupe_jobs.hpp"
-#include "net/form_encode.hpp"
+#include "net/url_encode.hpp"
 #include "jobs/normalize_listing.hpp"
 #include "jobs/sample_jobs.hpp"
 #include "jobs/serpapi_reply.hpp"

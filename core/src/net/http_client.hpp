@@ -55,7 +55,4 @@ struct HttpFailure {
 // differently from one while reading the body.
 std::expected<HttpResponse, HttpFailure> http_exchange(const HttpRequest& request);
 
-// Percent-encodes every byte outside ALPHA / DIGIT / "-" / "." / "_" / "~".
-std::string percent_encode(std::string_view text);
-
 }  // namespace razide::net

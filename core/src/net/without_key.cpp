@@ -1,7 +1,7 @@
 #include "net/without_key.hpp"
 
-#include "net/form_encode.hpp"
-#include "net/http_client.hpp"
+#include "net/url_encode.hpp"
+#include "net/url_encode.hpp"
 
 namespace razide::net {
 

@@ -7,8 +7,30 @@
 namespace razide::text {
 namespace {
 
-// Thrown from the reader's callback to stop it before a container too deep is built.
-struct TooDeep {};
+using json = nlohmann::json;
+
+// The reader's own value builder, refusing to open a container past kMaxJsonDepth.
+// Its other events, and its errors (thrown), are the builder's as they are.
+class BoundedBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
+ public:
+  explicit BoundedBuilder(json& root) : json_sax_dom_parser(root, true) {}
+
+  bool start_object(std::size_t size) { return enter() && json_sax_dom_parser::start_object(size); }
+  bool start_array(std::size_t size) { return enter() && json_sax_dom_parser::start_array(size); }
+  bool end_object() {
+    --depth_;
+    return json_sax_dom_parser::end_object();
+  }
+  bool end_array() {
+    --depth_;
+    return json_sax_dom_parser::end_array();
+  }
+
+ private:
+  bool enter() { return depth_ < kMaxJsonDepth && ++depth_ > 0; }
+
+  std::size_t depth_ = 0;
+};
 
 }  // namespace
 
@@ -31,22 +53,19 @@ std::string nesting_error_text(std::string_view text, std::size_t consumed) {
 }
 
 std::expected<nlohmann::json, std::string> read_json(std::string_view text) {
-  using json = nlohmann::json;
   std::size_t consumed = 0;
-  // The callback learns of every container as it opens, with the number already open.
-  const json::parser_callback_t bound_depth = [](int depth, json::parse_event_t event, json&) {
-    const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-    if (opens && static_cast<std::size_t>(depth) >= kMaxJsonDepth) throw TooDeep{};
-    return true;
-  };
+  json value;
+  BoundedBuilder builder(value);
   try {
-    return json::parse(CountingIterator(text.data(), &consumed), CountingIterator(text.data() + text.size(), &consumed),
-                       bound_depth);
-  } catch (const TooDeep&) {
-    return std::unexpected(nesting_error_text(text, consumed));
+    // Only the depth bound stops the reader without an exception of its own.
+    if (!json::sax_parse(CountingIterator(text.data(), &consumed), CountingIterator(text.data() + text.size(), &consumed),
+                         &builder)) {
+      return std::unexpected(nesting_error_text(text, consumed));
+    }
   } catch (const json::exception& error) {
     return std::unexpected(reader_error_text(error));
   }
+  return value;
 }
 
 }  // namespace razide::text
