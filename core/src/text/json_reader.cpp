@@ -27,7 +27,11 @@ class BoundedBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
   }
 
  private:
-  bool enter() { return depth_ < kMaxJsonDepth && ++depth_ > 0; }
+  bool enter() {
+    if (depth_ == kMaxJsonDepth) return false;
+    ++depth_;
+    return true;
+  }
 
   std::size_t depth_ = 0;
 };
