@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ninja-build git ca-certificates
   libgtk-3-dev libwebkit2gtk-4.1-dev libsecret-1-dev libcurl4-openssl-dev
   nlohmann-json3-dev libpoppler-cpp-dev libarchive-dev libcrypt-dev libssl-dev
-  libicu-dev libbrotli-dev libsqlite3-dev libre2-dev libcpp-httplib-dev
+  libicu-dev libbrotli-dev libsqlite3-dev libre2-dev libcpp-httplib-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev brotli
   nodejs chromium
   xvfb xauth dbus dbus-x11 libglib2.0-bin gnome-keyring libsecret-tools webkit2gtk-driver xdotool imagemagick

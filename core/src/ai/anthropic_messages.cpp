@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ai/reply_body.hpp"
 #include "net/http_status.hpp"
+#include "net/reply_body.hpp"
+#include "net/without_key.hpp"
 #include "secrets/get_secret.hpp"
 
 namespace razide::ai {
@@ -59,6 +60,41 @@ std::string reply_text(const json& reply) {
   return text;
 }
 
+std::expected<std::string, std::string> send_request(const Claude& config, std::string_view system_prompt,
+                                                std::string_view user_text, const std::string& key,
+                                                const commands::CommandContext& context,
+                                                const ModelCallBounds& bounds) {
+  if (!is_header_value(key)) {
+    return std::unexpected(std::string("Network error reaching Anthropic: the stored key is not a valid header value"));
+  }
+
+  net::HttpRequest request;
+  request.method = "POST";
+  request.url = context.endpoints->anthropic + "/v1/messages";
+  request.service = "Anthropic";
+  request.headers = {{"x-api-key", key}, {"anthropic-version", "2023-06-01"}, {"content-type", "application/json"}};
+  request.body = request_body(config, system_prompt, user_text);
+  request.connect_timeout = bounds.connect;
+  request.total_timeout = bounds.total;
+  request.follow_redirects = false;
+
+  // What the client, the reader or the server says may echo the key; the user must never see it.
+  const auto hide = [&key](std::string text) { return net::without_key(std::move(text), key); };
+  auto response = net::http_exchange(request);
+  if (!response) {
+    // Once the head is in, a failure belongs to reading the body and is shown alone.
+    if (response.error().during_body) return std::unexpected(hide(std::move(response.error().text)));
+    return std::unexpected("Network error reaching Anthropic: " + hide(std::move(response.error().text)));
+  }
+  auto reply = net::decode_reply_body(response->body);
+  if (!reply) return std::unexpected(hide(std::move(reply.error())));
+  if (response->status < 200 || response->status > 299) {
+    return std::unexpected("Anthropic API error (" + net::status_text(response->status) +
+                           "): " + hide(error_message(*reply)));
+  }
+  return reply_text(*reply);
+}
+
 }  // namespace
 
 std::expected<std::string, std::string> call_anthropic(const Claude& config, std::string_view system_prompt,
@@ -67,26 +103,7 @@ std::expected<std::string, std::string> call_anthropic(const Claude& config, std
                                                        const ModelCallBounds& bounds) {
   auto key = secrets::get_secret(*context.secrets, "anthropic_api_key");
   if (!key) return std::unexpected(key.error());
-  if (!is_header_value(*key)) {
-    return std::unexpected(std::string("Network error reaching Anthropic: the stored key is not a valid header value"));
-  }
-
-  net::HttpRequest request;
-  request.method = "POST";
-  request.url = context.endpoints->anthropic + "/v1/messages";
-  request.headers = {{"x-api-key", *key}, {"anthropic-version", "2023-06-01"}, {"content-type", "application/json"}};
-  request.body = request_body(config, system_prompt, user_text);
-  request.connect_timeout = bounds.connect;
-  request.total_timeout = bounds.total;
-
-  auto response = net::http_send(request);
-  if (!response) return std::unexpected("Network error reaching Anthropic: " + response.error());
-  auto reply = decode_reply_body(response->body);
-  if (!reply) return std::unexpected(reply.error());
-  if (response->status < 200 || response->status > 299) {
-    return std::unexpected("Anthropic API error (" + net::status_text(response->status) + "): " + error_message(*reply));
-  }
-  return reply_text(*reply);
+  return send_request(config, system_prompt, user_text, *key, context, bounds);
 }
 
 }  // namespace razide::ai

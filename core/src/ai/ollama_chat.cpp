@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ai/reply_body.hpp"
+#include "net/reply_body.hpp"
 
 namespace razide::ai {
 namespace {
@@ -41,17 +41,20 @@ std::expected<std::string, std::string> call_ollama(const Ollama& config, std::s
   net::HttpRequest request;
   request.method = "POST";
   request.url = ollama_chat_url(config.base_url);
+  request.service = "Ollama";
   request.headers = {{"content-type", "application/json"}};
   request.body = request_body(config, system_prompt, user_text);
   request.connect_timeout = bounds.connect;
   request.total_timeout = bounds.total;
 
-  auto response = net::http_send(request);
+  auto response = net::http_exchange(request);
   if (!response) {
+    // Once the head is in, a failure belongs to reading the body and is shown alone.
+    if (response.error().during_body) return std::unexpected(std::move(response.error().text));
     return std::unexpected("Cannot reach Ollama at " + config.base_url + ". Is `ollama serve` running? (" +
-                           response.error() + ")");
+                           response.error().text + ")");
   }
-  auto reply = decode_reply_body(response->body);
+  auto reply = net::decode_reply_body(response->body);
   if (!reply) return std::unexpected(reply.error());
   return reply_text(*reply);
 }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "chat/reader_errors.hpp"
+#include "text/counting_iterator.hpp"
 #include "text/json_reader.hpp"
 #include "commands/args.hpp"
 
@@ -14,35 +14,6 @@ namespace razide::chat {
 namespace {
 
 using json = nlohmann::json;
-
-// Feeds the reader one byte at a time and counts what it took, so that an
-// error found by the handler can name its place in the text.
-class CountingIterator {
- public:
-  using iterator_category = std::input_iterator_tag;
-  using value_type = char;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const char*;
-  using reference = const char&;
-
-  CountingIterator(const char* at, std::size_t* consumed) : at_(at), consumed_(consumed) {}
-  reference operator*() const { return *at_; }
-  CountingIterator& operator++() {
-    ++at_;
-    ++*consumed_;
-    return *this;
-  }
-  CountingIterator operator++(int) {
-    CountingIterator before = *this;
-    ++*this;
-    return before;
-  }
-  bool operator==(const CountingIterator& other) const { return at_ == other.at_; }
-
- private:
-  const char* at_;
-  std::size_t* consumed_;
-};
 
 // Builds each entry as a small value, refusing repeated keys at the entry's own
 // level (the parsed value would silently keep the last one), then decodes it.
@@ -84,6 +55,11 @@ class ListReader {
   }
 
   bool open(json container) {
+    // The list itself is one level, outside open_.
+    if (list_started_ && 1 + open_.size() >= text::kMaxJsonDepth) {
+      error_ = text::nesting_error_text(text_, consumed_);
+      return false;
+    }
     if (!list_started_) {
       if (!container.is_array()) return fail(commands::invalid_type(container, "a sequence"));
       list_started_ = true;
@@ -165,8 +141,8 @@ class ListReader {
 std::expected<std::vector<ProviderCfg>, std::string> parse_provider_list(std::string_view text) {
   std::size_t consumed = 0;
   ListReader reader(text, consumed);
-  const bool complete = json::sax_parse(CountingIterator(text.data(), &consumed),
-                                        CountingIterator(text.data() + text.size(), &consumed), &reader);
+  const bool complete = json::sax_parse(text::CountingIterator(text.data(), &consumed),
+                                        text::CountingIterator(text.data() + text.size(), &consumed), &reader);
   if (!complete) return std::unexpected(reader.error());
   return reader.take_list();
 }

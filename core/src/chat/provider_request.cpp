@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "chat/request_bodies.hpp"
+#include "net/url_encode.hpp"
 #include "secrets/get_secret.hpp"
 
 namespace razide::chat {
@@ -16,14 +17,15 @@ struct Route {
   ProviderWire wire;
   std::string_view key_name;  // empty for Ollama, which needs no key
   std::string base_url;
+  std::string_view service;  // the name failure messages give it
 };
 
 std::optional<Route> route_for(std::string_view id, const net::Endpoints& endpoints) {
-  if (id == "anthropic") return Route{ProviderWire::Anthropic, "anthropic_api_key", endpoints.anthropic};
-  if (id == "openai") return Route{ProviderWire::ChatCompletions, "openai_api_key", endpoints.openai};
-  if (id == "xai") return Route{ProviderWire::ChatCompletions, "xai_api_key", endpoints.xai};
-  if (id == "google") return Route{ProviderWire::Gemini, "google_api_key", endpoints.gemini};
-  if (id == "ollama") return Route{ProviderWire::Ollama, "", ""};
+  if (id == "anthropic") return Route{ProviderWire::Anthropic, "anthropic_api_key", endpoints.anthropic, "Anthropic"};
+  if (id == "openai") return Route{ProviderWire::ChatCompletions, "openai_api_key", endpoints.openai, "OpenAI"};
+  if (id == "xai") return Route{ProviderWire::ChatCompletions, "xai_api_key", endpoints.xai, "xAI"};
+  if (id == "google") return Route{ProviderWire::Gemini, "google_api_key", endpoints.gemini, "Gemini"};
+  if (id == "ollama") return Route{ProviderWire::Ollama, "", "", "Ollama"};
   return std::nullopt;
 }
 
@@ -58,27 +60,30 @@ std::expected<ProviderRequest, std::string> build_provider_request(const Provide
     key = std::move(*secret);
   }
 
-  ProviderRequest request{route->wire, {}};
+  ProviderRequest request{route->wire, {}, std::move(key)};
   net::HttpRequest& http = request.http;
   http.method = "POST";
+  http.service = route->service;
+  // The cloud services take the key in a header, which must not follow a redirect to another host.
+  http.follow_redirects = route->wire == ProviderWire::Ollama;
   http.connect_timeout = std::min(net::kConnectTimeout, access.timeout);
   http.total_timeout = access.timeout;
   json body;
   switch (route->wire) {
     case ProviderWire::Anthropic:
       http.url = route->base_url + "/v1/messages";
-      http.headers = {{"x-api-key", key}, {"anthropic-version", "2023-06-01"}, {"content-type", "application/json"}};
+      http.headers = {{"x-api-key", request.key}, {"anthropic-version", "2023-06-01"}, {"content-type", "application/json"}};
       body = anthropic_body(provider.model, system, history);
       break;
     case ProviderWire::ChatCompletions:
       http.url = route->base_url + "/v1/chat/completions";
-      http.headers = {{"authorization", "Bearer " + key}, {"content-type", "application/json"}};
+      http.headers = {{"authorization", "Bearer " + request.key}, {"content-type", "application/json"}};
       body = chat_completions_body(provider.model, system, history);
       break;
     case ProviderWire::Gemini:
       // The model name is one path segment: a "/" or "?" in it cannot reach the path or the query.
       http.url = route->base_url + "/v1beta/models/" + net::percent_encode(provider.model) + ":generateContent";
-      http.headers = {{"x-goog-api-key", key}, {"content-type", "application/json"}};
+      http.headers = {{"x-goog-api-key", request.key}, {"content-type", "application/json"}};
       body = gemini_body(system, history);
       break;
     case ProviderWire::Ollama:

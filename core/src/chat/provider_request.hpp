@@ -27,6 +27,7 @@ enum class ProviderWire { Anthropic, ChatCompletions, Gemini, Ollama };
 struct ProviderRequest {
   ProviderWire wire;
   net::HttpRequest http;
+  std::string key;  // as read from the secret store; empty for Ollama
 };
 
 // The POST for the entry's provider, its key read from the secret store; or the

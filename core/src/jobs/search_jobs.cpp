@@ -4,10 +4,11 @@
 
 #include "commands/args.hpp"
 #include "jobs/dedupe_jobs.hpp"
-#include "jobs/form_encode.hpp"
+#include "net/url_encode.hpp"
 #include "jobs/normalize_listing.hpp"
 #include "jobs/sample_jobs.hpp"
 #include "jobs/serpapi_reply.hpp"
+#include "net/without_key.hpp"
 #include "secrets/get_secret.hpp"
 #include "text/unicode.hpp"
 
@@ -15,30 +16,19 @@ namespace razide::jobs {
 namespace {
 
 std::string search_url(const std::string& base, const SearchInput& input, const std::string& key) {
-  std::string url = base + "/search.json?engine=google_jobs&q=" + form_encode(input.query) +
-                    "&hl=en&api_key=" + form_encode(key);
+  std::string url = base + "/search.json?engine=google_jobs&q=" + net::form_encode(input.query) +
+                    "&hl=en&api_key=" + net::form_encode(key);
   if (input.location && !text::trim_white_space(*input.location).empty()) {
-    url += "&location=" + form_encode(*input.location);
+    url += "&location=" + net::form_encode(*input.location);
   }
   return url;
-}
-
-// The key travels in the query string; whatever text a failure carries
-// (the client's, the JSON reader's, the server's), the key must not reach the user.
-std::string without_key(std::string message, const std::string& key) {
-  for (const std::string& form : {key, form_encode(key)}) {
-    if (form.empty()) continue;
-    for (auto at = message.find(form); at != std::string::npos; at = message.find(form, at)) {
-      message.erase(at, form.size());
-    }
-  }
-  return message;
 }
 
 std::expected<std::vector<Job>, std::string> live_search(const SearchInput& input, const std::string& base,
                                                          const std::string& key, std::chrono::milliseconds timeout) {
   net::HttpRequest request;
   request.url = search_url(base, input, key);
+  request.service = "SerpApi";
   request.connect_timeout = std::min(net::kConnectTimeout, timeout);
   request.total_timeout = timeout;
   auto response = net::http_exchange(request);
@@ -64,7 +54,9 @@ std::expected<std::vector<Job>, std::string> find_jobs(const commands::CommandCo
   auto key = secrets::get_secret(*context.secrets, "serpapi_api_key");
   if (!key) return std::unexpected(key.error());
   auto jobs = live_search(input, context.endpoints->serpapi, *key, timeout);
-  if (!jobs) return std::unexpected(without_key(std::move(jobs.error()), *key));
+  // The key travels in the query string; whatever text a failure carries
+  // (the client's, the JSON reader's, the server's), the key must not reach the user.
+  if (!jobs) return std::unexpected(net::without_key(std::move(jobs.error()), *key));
   return jobs;
 }
 

@@ -1,15 +1,19 @@
 #include "net/endpoints.hpp"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <iterator>
+
+#include "text/json_reader.hpp"
 
 namespace razide::net {
 
 std::expected<Endpoints, std::string> load_endpoints_file(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) return std::unexpected("cannot open endpoints file " + file.string());
-  const auto doc = nlohmann::json::parse(in, nullptr, false);
-  if (!doc.is_object()) return std::unexpected(std::string("endpoints file is not a JSON object"));
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto read = text::read_json(text);
+  if (!read || !read->is_object()) return std::unexpected(std::string("endpoints file is not a JSON object"));
+  const auto& doc = *read;
   Endpoints endpoints;
   const std::pair<const char*, std::string*> members[] = {
       {"anthropic", &endpoints.anthropic}, {"openai", &endpoints.openai}, {"xai", &endpoints.xai},

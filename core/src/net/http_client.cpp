@@ -25,8 +25,19 @@ struct HeadCount {
   bool interim = false;
 };
 
+struct BodySink {
+  std::string* body;
+  bool overflowed = false;
+};
+
+// Receives the body after content decoding; refusing a piece makes libcurl stop the transfer.
 size_t collect_body(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
+  auto& sink = *static_cast<BodySink*>(target);
+  if (sink.body->size() + size * count > kMaxReplyBytes) {
+    sink.overflowed = true;
+    return 0;
+  }
+  sink.body->append(data, size * count);
   return size * count;
 }
 
@@ -94,7 +105,7 @@ std::expected<HttpResponse, HttpFailure> http_exchange(const HttpRequest& reques
   char error_buffer[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -106,7 +117,8 @@ std::expected<HttpResponse, HttpFailure> http_exchange(const HttpRequest& reques
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+  BodySink sink{&response.body};
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
   HeadCount heads;
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, count_heads);
@@ -122,6 +134,11 @@ std::expected<HttpResponse, HttpFailure> http_exchange(const HttpRequest& reques
   }
 
   const CURLcode code = curl_easy_perform(curl);
+  if (sink.overflowed) {
+    return std::unexpected(HttpFailure{request.service + " reply is larger than " +
+                                           std::to_string(kMaxReplyBytes >> 20) + " MiB",
+                                       true});
+  }
   if (code != CURLE_OK) {
     long redirects = 0;
     curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
@@ -129,23 +146,6 @@ std::expected<HttpResponse, HttpFailure> http_exchange(const HttpRequest& reques
   }
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   return response;
-}
-
-std::string percent_encode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size() * 3);
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0xF]);
-    }
-  }
-  return out;
 }
 
 }  // namespace razide::net

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/json_reader.hpp"
+
 namespace razide::shell {
 namespace {
 
@@ -68,7 +70,7 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
   commands::json message;
   if (jsc_value_is_string(value)) {
     g_autofree char* text = jsc_value_to_string(value);
-    message = commands::json::parse(text, nullptr, false);
+    if (auto parsed = text::read_json(text)) message = std::move(*parsed);
   }
   if (!message.is_object()) return responder.send(std::unexpected(std::string(kRefusedKey)));
   const auto key = message.find("key");

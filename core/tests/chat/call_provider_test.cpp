@@ -175,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CloudFailures,
     ::testing::Values(FailureCase{401, R"({"error":{"message":"Incorrect API key provided"}})", "application/json",
                                   "Incorrect API key provided"},
-                      FailureCase{429, R"({"error":"slow down"})", "application/json", "API error"},
+                      FailureCase{429, R"({"error":"slow down"})", "application/json", "slow down"},
+                      FailureCase{429, R"({"error":["slow down"]})", "application/json", "API error"},
                       FailureCase{500, R"({"error":{"message":42}})", "application/json", "API error"},
                       FailureCase{502, "<html>Bad gateway</html>", "text/html", "error decoding response body: *"},
                       FailureCase{200, "not json", "text/plain", "error decoding response body: *"}));

@@ -50,7 +50,7 @@ TEST(ProviderListText, StoredTextAcceptsBothFormsAndIgnoresOtherKeys) {
 }
 
 struct BadStoredText {
-  const char* text;
+  std::string text;
   const char* error_part;
 };
 
@@ -77,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadStoredText{R"([["xai","grok-4"]])", "invalid length 2, expected struct ProviderCfg with 4 elements"},
         BadStoredText{R"([{"id":"a","model":"m"}])", "missing field `enabled`"},
         BadStoredText{R"([{"id":"a","model":"m","enabled":true,"verified":null}])",
-                      "invalid type: null, expected a boolean"}));
+                      "invalid type: null, expected a boolean"},
+        // Nesting past the reader's bound, inside an entry and as entries themselves.
+        BadStoredText{R"([{"id":"a","model":"m","enabled":true,"x":)" + std::string(600, '[') + std::string(600, ']') + "}]",
+                      "column 553: syntax error while parsing value - nesting deeper than 512 levels"},
+        BadStoredText{std::string(90'000, '[') + std::string(90'000, ']'),
+                      "parse error at line 1, column 513: syntax error while parsing value - nesting deeper than 512 levels"}));
 
 class ProviderListCommands : public ChatFixture {};
 

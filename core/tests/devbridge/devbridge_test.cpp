@@ -56,5 +56,22 @@ TEST_F(DevbridgeTest, UnknownCommandsAndBadArgumentsAnswerWithAnError) {
   EXPECT_EQ(bridge.invoke(client, "get_profile", {{"userId", 1}}).body, json::parse(R"({"ok": null})"));
 }
 
+TEST_F(DevbridgeTest, ArgumentsNestedTooDeepAreRefusedAndTheBridgeLivesOn) {
+  // As deep as the argument that once crashed the process while it was copied and destroyed.
+  const std::string deep = std::string(87'000, '[') + std::string(87'000, ']');
+  for (const char* command : {"set_ai_settings", "verify_provider", "career_chat"}) {
+    const std::string body = std::string(R"({"settings":)") + deep + "}";
+    auto answer = client.Post(std::string("/invoke/") + command, {{"X-Invoke-Key", bridge.key()}}, body,
+                              "application/json");
+    ASSERT_TRUE(answer) << "the bridge did not answer " << command;
+    EXPECT_EQ(answer->status, 400);
+    EXPECT_EQ(answer->body, R"({"error":"body is not JSON"})");
+  }
+  // Nesting within the bound is an ordinary argument.
+  auto nested = bridge.invoke(client, "set_ai_settings", {{"settings", json::parse(std::string(500, '[') + std::string(500, ']'))}});
+  EXPECT_EQ(nested.status, 200);
+  EXPECT_EQ(bridge.invoke(client, "list_users", json::object()).body, json::parse(R"({"ok": []})"));
+}
+
 }  // namespace
 }  // namespace razide::testing

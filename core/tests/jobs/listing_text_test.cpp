@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "jobs/dedupe_jobs.hpp"
-#include "jobs/form_encode.hpp"
+#include "net/url_encode.hpp"
 #include "jobs/normalize_listing.hpp"
 #include "jobs/short_hash.hpp"
 #include "net/http_status.hpp"
@@ -27,8 +27,13 @@ TEST(ListingTextTest, EncodeQueryByteTable) {
 }
 
 TEST(ListingTextTest, FormEncodingKeepsTheAsteriskButNotTheTilde) {
-  EXPECT_EQ(form_encode("a*b-c.d_e~f g+h&i=é"), "a*b-c.d_e%7Ef+g%2Bh%26i%3D%C3%A9");
-  EXPECT_EQ(form_encode(""), "");
+  EXPECT_EQ(net::form_encode("a*b-c.d_e~f g+h&i=é"), "a*b-c.d_e%7Ef+g%2Bh%26i%3D%C3%A9");
+  EXPECT_EQ(net::form_encode(""), "");
+}
+
+TEST(ListingTextTest, PercentEncodingKeepsTheTildeButNotTheAsterisk) {
+  EXPECT_EQ(net::percent_encode("a*b-c.d_e~f g+h&i=é/"), "a%2Ab-c.d_e~f%20g%2Bh%26i%3D%C3%A9%2F");
+  EXPECT_EQ(net::percent_encode(""), "");
 }
 
 TEST(ListingTextTest, ShortHashIsTheDigestPrefix) {

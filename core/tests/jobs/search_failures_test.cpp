@@ -2,6 +2,7 @@
 
 #include "jobs/fake_serpapi.hpp"
 #include "jobs/search_jobs.hpp"
+#include "support/hostile_server.hpp"
 #include "support/test_context.hpp"
 
 namespace razide::jobs {
@@ -99,6 +100,25 @@ TEST_F(SearchFailureTest, ServerErrorTextEchoingTheKey) {
   const auto message = failure(serpapi.http_url());
   EXPECT_TRUE(message.starts_with("SerpApi error (401 Unauthorized): Invalid API key")) << message;
   EXPECT_EQ(message.find(kKey), std::string::npos) << message;
+}
+
+TEST_F(SearchFailureTest, DeepOrUnboundedRepliesFailWithAMessage) {
+  struct Case {
+    const char* what;
+    testing::HostileServer::Act act;
+    std::string message;
+  };
+  for (const auto& c : {
+           Case{"deep", testing::deep_json(100'000),
+                "error decoding response body: parse error at line 1, column 513: syntax error while parsing value - "
+                "nesting deeper than 512 levels"},
+           Case{"endless", testing::endless_body(), "SerpApi reply is larger than 32 MiB"},
+           Case{"gzip bomb", testing::gzip_bomb(40u << 20), "SerpApi reply is larger than 32 MiB"},
+       }) {
+    testing::HostileServer serpapi(c.act);
+    EXPECT_EQ(failure(serpapi.url()), c.message) << c.what;
+    EXPECT_EQ(serpapi.seen().size(), 1u) << c.what;
+  }
 }
 
 }  // namespace

@@ -173,6 +173,22 @@ TEST(Bridge, CallWithTheKeyButNoArgumentsIsMalformed) {
   EXPECT_EQ(view.delivered(), 0);
 }
 
+TEST(Bridge, ArgumentsNestedTooDeepAreRefusedAndTheWindowLivesOn) {
+  BridgeView view;
+  view.load("app://localhost/index.html");
+  // As deep as the argument that once exhausted the stack while the value was copied and destroyed.
+  const std::string deep = std::string(87'000, '[') + std::string(87'000, ']');
+  const auto refused = view.evaluate(
+      raw_post(std::string(R"({"key":")") + kKey + R"(","cmd":"set_ai_settings","args":{"settings":)" + deep + "}}"));
+  ASSERT_TRUE(refused.resolved) << refused.text;
+  EXPECT_EQ(refused.text, json(std::string("rejected: ") + kRefusedKey).dump());
+  EXPECT_EQ(view.delivered(), 0);
+
+  const auto later = view.evaluate("return await window.__RAZIDE__.invoke('list_users', {});");
+  ASSERT_TRUE(later.resolved) << later.text;
+  EXPECT_EQ(view.delivered(), 1);
+}
+
 }  // namespace
 }  // namespace razide::shell
 

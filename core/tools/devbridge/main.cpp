@@ -21,6 +21,7 @@
 #include "secrets/memory_secret_store.hpp"
 #include "secrets/system_secret_store.hpp"
 #include "store/database.hpp"
+#include "text/json_reader.hpp"
 
 namespace {
 
@@ -159,8 +160,9 @@ int main(int argc, char** argv) {
       return;
     }
     const std::string name = request.matches[1];
-    json args = request.body.empty() ? json::object() : json::parse(request.body, nullptr, false);
-    if (args.is_discarded()) {
+    auto args = request.body.empty() ? std::expected<json, std::string>(json::object())
+                                     : razide::text::read_json(request.body);
+    if (!args) {
       response.status = 400;
       response.set_content("{\"error\":\"body is not JSON\"}", "application/json");
       return;
@@ -170,7 +172,7 @@ int main(int argc, char** argv) {
     bool handled = false;
     {
       std::lock_guard lock(main_thread);
-      handled = razide::commands::invoke_handler(context, pool, name, std::move(args),
+      handled = razide::commands::invoke_handler(context, pool, name, std::move(*args),
                                                  [outcome](razide::commands::CommandResult result) {
                                                    outcome->set_value(std::move(result));
                                                  });

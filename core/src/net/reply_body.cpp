@@ -1,8 +1,8 @@
-#include "ai/reply_body.hpp"
+#include "net/reply_body.hpp"
 
 #include "text/json_reader.hpp"
 
-namespace razide::ai {
+namespace razide::net {
 
 std::expected<nlohmann::json, std::string> decode_reply_body(const std::string& body) {
   auto value = text::read_json(body);
@@ -10,4 +10,4 @@ std::expected<nlohmann::json, std::string> decode_reply_body(const std::string& 
   return value;
 }
 
-}  // namespace razide::ai
+}  // namespace razide::net
