@@ -1,5 +1,4 @@
 // The web-font style sheet is linked for print only, so that waiting for the
 // font service never holds up the first paint; once the page's own script runs
 // it applies to the screen as well, and the fonts swap in as they arrive.
-const link = document.querySelector('link[data-web-fonts]');
-if (link) link.media = 'all';
+document.querySelector('link[data-web-fonts]').media = 'all';
