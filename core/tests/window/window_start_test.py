@@ -54,6 +54,9 @@ class FirstStart(unittest.TestCase):
         harness.wait_for((folder / "webview").exists, what="the web view's data folder")
         self.assertEqual(oct(harness.mode_of(folder)), oct(0o700))
         self.assertEqual(oct(harness.mode_of(folder / "webview")), oct(0o700))
+        cache = Path(os.environ["XDG_CACHE_HOME"]) / harness.IDENTIFIER
+        self.assertEqual(oct(harness.mode_of(cache)), oct(0o700))
+        self.assertEqual(oct(harness.mode_of(cache / "webview")), oct(0o700))
         for name in harness.DATABASE_FILES:
             self.assertEqual(oct(harness.mode_of(folder / name)), oct(0o600), name)
 
