@@ -25,6 +25,8 @@ strip --strip-all -o "$stripped" "$build/razide-dudador"
 binary_bytes="$(stat -c %s "$stripped")"
 
 export BUILD="$build" RUNS="$runs"
+# The private session bus reports each service it starts on the error stream;
+# those lines are left out.
 "$root/core/tests/window/with-desktop.sh" bash -c '
   probe() { "$BUILD/razide-paint-probe" "$@" 2>/dev/null | tail -n 1; }
   # One warm-up run each, so that both find the system libraries in the page cache.
@@ -34,4 +36,5 @@ export BUILD="$build" RUNS="$runs"
     probe "$BUILD/razide-bare-window" | sed "s/^/bare /"
     probe "$BUILD/razide-dudador" | sed "s/^/app /"
   done
-' | /usr/bin/python3 "$root/core/bench/window/summarize.py" "$binary_bytes"
+' 2> >(grep -v -e '^dbus-daemon\[' -e 'SpiRegistry daemon' >&2) |
+  /usr/bin/python3 "$root/core/bench/window/summarize.py" "$binary_bytes"
