@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, run and test.
-# Idempotent and quiet when everything is already present.
+# Installs the Debian packages and front-end packages that building and
+# running the application need; with --tests, also those that only the tests,
+# benchmarks and fuzzing need. Idempotent and quiet when everything is there.
+# Runs apt-get through sudo when not root.
+#
+#   scripts/install-deps.sh [--tests]
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ninja-build git ca-certificates
+  build-essential cmake pkg-config ninja-build ca-certificates
   libgtk-3-dev libwebkit2gtk-4.1-dev libsecret-1-dev libcurl4-openssl-dev
   nlohmann-json3-dev libpoppler-cpp-dev libarchive-dev libcrypt-dev libssl-dev
-  libicu-dev libbrotli-dev libsqlite3-dev libre2-dev libcpp-httplib-dev zlib1g-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev brotli
-  nodejs chromium
+  libicu-dev libbrotli-dev libsqlite3-dev libre2-dev libcpp-httplib-dev
+  nodejs
+)
+test_packages=(
+  git zlib1g-dev googletest libgtest-dev libgmock-dev libbenchmark-dev brotli chromium
   xvfb xauth dbus dbus-x11 libglib2.0-bin gnome-keyring libsecret-tools webkit2gtk-driver xdotool imagemagick
   python3 python3-zstandard python3-selenium poppler-utils x11-utils sqlite3 clang-16 libclang-rt-16-dev
 )
+
+case "${1:-}" in
+  "") ;;
+  --tests) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,13 +35,23 @@ done
 command -v npm >/dev/null 2>&1 || missing+=(npm)
 
 if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+  elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+  else
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Installing them needs root: run this as root, or install sudo." >&2
+    exit 1
+  fi
   echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Front-end packages, exactly as locked.
+# Front-end packages, exactly as locked. The build tool (Vite) is among the
+# development packages, so these are installed too; playwright-core never
+# downloads a browser.
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ -f "$root/ui/package-lock.json" ]; then
   stamp="$root/ui/node_modules/.razide-lock"

@@ -1,12 +1,16 @@
 // Starts a windowed program and reports when its window area first shows a
 // painted page, and then the memory of the program and all its descendants
-// (WebKit's web and network processes included).
+// (WebKit's web and network processes included). The screen is read only when
+// the X server reports that something was drawn, so the probe itself takes
+// next to no processor time from the program it measures.
 //
 //   paint_probe [--settle SECONDS] PROGRAM [ARGS...]
 //
 // Prints one line: first_paint_ms=<n> pss_kb=<n> rss_kb=<n> processes=<n>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,6 +103,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "paint_probe: no display\n");
     return 2;
   }
+  int damage_event = 0;
+  int damage_error = 0;
+  if (!XDamageQueryExtension(display, &damage_event, &damage_error)) {
+    std::fprintf(stderr, "paint_probe: the X server has no DAMAGE extension\n");
+    return 2;
+  }
+  // Damage to the root window includes every drawing into the windows on it.
+  const Damage damage = XDamageCreate(display, DefaultRootWindow(display), XDamageReportNonEmpty);
+  XSync(display, False);
+
   const auto start = Clock::now();
   const pid_t child = fork();
   if (child == 0) {
@@ -107,13 +121,25 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   long painted_ms = -1;
+  pollfd connection{ConnectionNumber(display), POLLIN, 0};
   while (Clock::now() - start < std::chrono::seconds(60)) {
+    // Sleeps until something is drawn; the time-out only guards against a
+    // report that never comes.
+    if (XPending(display) == 0) poll(&connection, 1, 250);
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+    }
+    // Reset before reading the screen, so that drawing during the read is
+    // reported again.
+    XDamageSubtract(display, damage, None, None);
+    XSync(display, False);
     if (distinct_colours(display) >= kPaintedColours) {
       painted_ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  XDamageDestroy(display, damage);
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
   long pss = 0;
   long rss = 0;

@@ -6,8 +6,9 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <memory>
+
+#include "text/os_error.hpp"
 
 namespace razide::accounts {
 namespace {
@@ -18,10 +19,6 @@ constexpr std::size_t kSaltBytes = 16;
 // passphrase limit (512 bytes) from refusing long passwords that bcrypt would accept.
 constexpr std::size_t kKeyBytes = 72;
 
-std::string os_error_text(int error) {
-  return std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")";
-}
-
 std::expected<std::array<char, kSaltBytes>, std::string> random_salt() {
   std::array<char, kSaltBytes> bytes{};
   std::size_t filled = 0;
@@ -29,7 +26,7 @@ std::expected<std::array<char, kSaltBytes>, std::string> random_salt() {
     const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected("Could not read the system's random source: " + os_error_text(errno));
+      return std::unexpected("Could not read the system's random source: " + text::os_error(errno));
     }
     filled += static_cast<std::size_t>(got);
   }
@@ -64,7 +61,7 @@ std::expected<std::string, std::string> hash_password(std::string_view password)
   errno = 0;
   if (is_failure(crypt_gensalt_rn("$2b$", kCost, salt->data(), static_cast<int>(salt->size()), setting.data(),
                                   static_cast<int>(setting.size())))) {
-    return std::unexpected("Password hashing failed: " + os_error_text(errno ? errno : EINVAL));
+    return std::unexpected("Password hashing failed: " + text::os_error(errno ? errno : EINVAL));
   }
   const std::string key = bcrypt_key(password);
   // crypt_rn reads the key as a C string; a NUL inside would silently shorten it.
@@ -75,7 +72,7 @@ std::expected<std::string, std::string> hash_password(std::string_view password)
   errno = 0;
   const char* hashed = crypt_rn(key.c_str(), setting.data(), data.get(), sizeof(crypt_data));
   if (is_failure(hashed)) {
-    return std::unexpected("Password hashing failed: " + os_error_text(errno ? errno : EINVAL));
+    return std::unexpected("Password hashing failed: " + text::os_error(errno ? errno : EINVAL));
   }
   std::string result(hashed);
   OPENSSL_cleanse(data.get(), sizeof(crypt_data));
@@ -94,7 +91,7 @@ std::expected<bool, std::string> verify_password(std::string_view password, std:
   errno = 0;
   const char* hashed = crypt_rn(key.c_str(), stored.c_str(), data.get(), sizeof(crypt_data));
   if (is_failure(hashed)) {
-    return std::unexpected("Invalid bcrypt hash: " + os_error_text(errno ? errno : EINVAL));
+    return std::unexpected("Invalid bcrypt hash: " + text::os_error(errno ? errno : EINVAL));
   }
   const std::string_view computed(hashed);
   const bool matches =

@@ -2,9 +2,10 @@
 
 #include <pthread.h>
 
-#include <cstring>
 #include <exception>
 #include <optional>
+
+#include "text/os_error.hpp"
 
 namespace razide::app {
 namespace {
@@ -26,8 +27,6 @@ void* build(void* data) {
   return nullptr;
 }
 
-std::string os_error(int code) { return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")"; }
-
 }  // namespace
 
 std::expected<AppContext, ContextError> build_app_context_on_thread() {
@@ -38,7 +37,7 @@ std::expected<AppContext, ContextError> build_app_context_on_thread() {
   pthread_t thread{};
   if (rc == 0) rc = pthread_create(&thread, &attributes, build, &job);
   pthread_attr_destroy(&attributes);
-  if (rc != 0) return std::unexpected(ContextError{ContextFailure::ThreadNotStarted, os_error(rc)});
+  if (rc != 0) return std::unexpected(ContextError{ContextFailure::ThreadNotStarted, text::os_error(rc)});
   pthread_join(thread, nullptr);
   if (!job.context) return std::unexpected(ContextError{ContextFailure::BuildFailed, job.failure});
   return std::move(*job.context);

@@ -15,6 +15,7 @@
 #include "shell/invoke_key.hpp"
 #include "shell/navigation.hpp"
 #include "shell/shell.hpp"
+#include "store/private_files.hpp"
 #ifdef RAZIDE_ALLOW_AUTOMATION
 #include "shell/automation.hpp"
 #endif
@@ -28,10 +29,17 @@ std::string embedded_page_uri(const app::WindowSettings& window) {
   return std::string(kAppScheme) + "://" + kAppHost + "/" + window.page;
 }
 
-// Website data and caches go to the application's own folders.
+// Website data and caches go to the application's own folders. They are made
+// private here, before WebKit's processes create them with the process's
+// file-creation mask; a folder that cannot be made is left to WebKit and to
+// the setup hook, which reports it.
 GObjectPtr<WebKitWebContext> make_web_context(const std::string& identifier) {
   const auto data = std::filesystem::path(g_get_user_data_dir()) / identifier / "webview";
   const auto cache = std::filesystem::path(g_get_user_cache_dir()) / identifier / "webview";
+  for (const auto& folder : {data, cache}) {
+    // The application's own folder first, so that it is narrowed as well.
+    if (store::make_private_folder(folder.parent_path())) (void)store::make_private_folder(folder);
+  }
   GObjectPtr<WebKitWebsiteDataManager> manager(WEBKIT_WEBSITE_DATA_MANAGER(
       g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(), "base-cache-directory",
                    cache.c_str(), nullptr)));

@@ -1,35 +1,13 @@
 #include "store/database.hpp"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "app/identity.hpp"
+#include "store/private_files.hpp"
 #include "store/schema.hpp"
 
 namespace razide::store {
 namespace {
-
-std::expected<void, std::string> create_folders(const std::filesystem::path& folder) {
-  std::filesystem::path partial;
-  for (const auto& part : folder) {
-    partial /= part;
-    if (partial.empty() || partial == partial.root_path()) continue;
-    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-      return std::unexpected(std::string(std::strerror(errno)) + " (os error " + std::to_string(errno) + ")");
-    }
-  }
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) {
-    return std::unexpected(std::string(std::strerror(errno)) + " (os error " + std::to_string(errno) + ")");
-  }
-  if (!S_ISDIR(info.st_mode)) {
-    return std::unexpected(std::string(std::strerror(ENOTDIR)) + " (os error " + std::to_string(ENOTDIR) + ")");
-  }
-  return {};
-}
 
 std::expected<void, std::string> exec(sqlite3* db, const char* sql) {
   char* message = nullptr;
@@ -53,8 +31,14 @@ std::expected<std::filesystem::path, std::string> resolve_data_folder() {
 }
 
 std::expected<std::shared_ptr<DbState>, std::string> setup_database(const std::filesystem::path& data_folder) {
-  if (auto made = create_folders(data_folder); !made) return std::unexpected(made.error());
+  if (auto made = make_private_folder(data_folder); !made) return std::unexpected(made.error());
   const auto file = data_folder / kDatabaseFileName;
+  // SQLite gives the -wal and -shm files the mode of the database file, so a
+  // private database file keeps all three private.
+  if (auto made = make_private_file(file); !made) return std::unexpected(made.error());
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (auto narrowed = narrow_to_owner(file.string() + suffix); !narrowed) return std::unexpected(narrowed.error());
+  }
 
   sqlite3* raw = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;

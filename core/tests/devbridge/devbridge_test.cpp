@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "devbridge/devbridge_process.hpp"
+#include "support/file_modes.hpp"
 #include "support/temp_dir.hpp"
 
 namespace razide::testing {
@@ -30,6 +31,18 @@ TEST_F(DevbridgeTest, RegistersAndSignsInOverLoopbackHttp) {
 
   EXPECT_EQ(bridge.invoke(client, "list_users", json::object()).body, json::parse(R"({"ok": ["ann"]})"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "razide_dudador.db"));
+}
+
+TEST(DevbridgeDataDirTest, TheDataFolderAndTheDatabaseFilesAreOwnerOnlyWhateverTheMask) {
+  TempDir dir;
+  const ScopedUmask permissive(022);
+  DevbridgeProcess bridge(dir.path() / "data");
+  httplib::Client client("127.0.0.1", bridge.port());
+  ASSERT_EQ(bridge.invoke(client, "register_user", {{"username", "ann"}, {"password", "correct horse"}}).status, 200);
+  EXPECT_EQ(mode_of(dir.path() / "data"), 0700);
+  for (const char* name : {"razide_dudador.db", "razide_dudador.db-wal", "razide_dudador.db-shm"}) {
+    EXPECT_EQ(mode_of(dir.path() / "data" / name), 0600) << name;
+  }
 }
 
 TEST_F(DevbridgeTest, AWrongOrMissingKeyIsRefusedAndNothingRuns) {

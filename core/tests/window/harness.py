@@ -33,11 +33,11 @@ def wait_for(predicate, timeout=30.0, interval=0.1, what="condition"):
 class App:
     """One run of an application binary, its output captured in files."""
 
-    def __init__(self, binary, env=None):
+    def __init__(self, binary, env=None, umask=-1):
         self.out = tempfile.TemporaryFile()
         self.err = tempfile.TemporaryFile()
         self.process = subprocess.Popen([binary], stdout=self.out, stderr=self.err,
-                                        env={**os.environ, **(env or {})}, start_new_session=True)
+                                        env={**os.environ, **(env or {})}, start_new_session=True, umask=umask)
 
     def stderr(self) -> str:
         self.err.seek(0)
@@ -82,6 +82,13 @@ def geometry(window):
 
 def xprop(window, prop):
     return subprocess.run(["xprop", "-id", window, prop], capture_output=True, text=True, check=True).stdout
+
+
+def mode_of(path) -> int:
+    return os.stat(path).st_mode & 0o7777
+
+
+DATABASE_FILES = ("razide_dudador.db", "razide_dudador.db-wal", "razide_dudador.db-shm")
 
 
 def tables_and_journal(db_path):

@@ -2,6 +2,7 @@
 import os
 import resource
 import shutil
+import sqlite3
 import subprocess
 import sys
 import unittest
@@ -18,7 +19,8 @@ class FirstStart(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         shutil.rmtree(harness.data_folder(), ignore_errors=True)
-        cls.app = harness.App(APP)
+        # The usual desktop mask, under which new files are readable by all.
+        cls.app = harness.App(APP, umask=0o022)
         cls.window = harness.wait_for_window(harness.TITLE)
 
     @classmethod
@@ -45,6 +47,19 @@ class FirstStart(unittest.TestCase):
         self.assertEqual(journal, "wal")
         self.assertTrue((harness.data_folder() / "razide_dudador.db-wal").exists())
 
+    def test_data_folder_and_database_files_are_for_the_user_alone(self):
+        folder = harness.data_folder()
+        for name in harness.DATABASE_FILES:
+            harness.wait_for((folder / name).exists, what=name)
+        harness.wait_for((folder / "webview").exists, what="the web view's data folder")
+        self.assertEqual(oct(harness.mode_of(folder)), oct(0o700))
+        self.assertEqual(oct(harness.mode_of(folder / "webview")), oct(0o700))
+        cache = Path(os.environ["XDG_CACHE_HOME"]) / harness.IDENTIFIER
+        self.assertEqual(oct(harness.mode_of(cache)), oct(0o700))
+        self.assertEqual(oct(harness.mode_of(cache / "webview")), oct(0o700))
+        for name in harness.DATABASE_FILES:
+            self.assertEqual(oct(harness.mode_of(folder / name)), oct(0o600), name)
+
     def test_page_is_painted(self):
         shot = harness.test_home() / "shot.png"
         # The sign-in card shows text and borders: many colours, where a blank
@@ -57,6 +72,37 @@ class FirstStart(unittest.TestCase):
     def test_website_data_stays_in_the_application_folders(self):
         harness.wait_for((harness.data_folder() / "webview").exists, what="the web view's data folder")
         self.assertFalse((harness.test_home() / "data" / "webkitgtk").exists())
+
+
+class StartOverAWiderFolder(unittest.TestCase):
+    """A data folder and database left readable by others by an earlier start."""
+
+    def test_folder_and_files_are_narrowed_and_the_parent_is_left_alone(self):
+        share = harness.test_home() / "earlier-share"
+        folder = share / harness.IDENTIFIER
+        folder.mkdir(parents=True)
+        share.chmod(0o755)
+        folder.chmod(0o755)
+        earlier = sqlite3.connect(folder / "razide_dudador.db")
+        earlier.execute("PRAGMA journal_mode = WAL")
+        earlier.execute("CREATE TABLE kept (x)")
+        earlier.commit()
+        earlier.close()
+        (folder / "razide_dudador.db").chmod(0o644)
+        app = harness.App(APP, {"XDG_DATA_HOME": str(share)}, umask=0o022)
+        try:
+            harness.wait_for_window(harness.TITLE)
+            # The side files were removed when the earlier connection closed:
+            # the application makes them afresh, after opening the database.
+            for name in harness.DATABASE_FILES:
+                harness.wait_for((folder / name).exists, what=name)
+            self.assertEqual(oct(harness.mode_of(folder)), oct(0o700))
+            for name in harness.DATABASE_FILES:
+                self.assertEqual(oct(harness.mode_of(folder / name)), oct(0o600), name)
+            self.assertEqual(oct(harness.mode_of(share)), oct(0o755))
+            self.assertIn("kept", harness.tables_and_journal(folder / "razide_dudador.db")[0])
+        finally:
+            app.stop()
 
 
 class StartupFailures(unittest.TestCase):
