@@ -193,6 +193,7 @@ export default function MatchesScreen({ session, profile, prefs, minResults }) {
               Min match: <span className="font-mono">{minMatch}</span>
             </span>
             <input
+              className="range-field"
               type="range"
               min="0"
               max="95"

@@ -135,7 +135,7 @@ export default function SettingsScreen({ onKeysChanged }) {
   const serpConfigured = keyStatus.serpapi_api_key === true;
 
   return (
-    <main className="mx-auto max-w-3xl px-6 py-8 space-y-6">
+    <main className="mx-auto settings-column px-6 py-8 space-y-6">
       <h1 className="text-3xl font-bold">Settings</h1>
 
       <section className="card space-y-4">
@@ -310,7 +310,7 @@ function ProviderCard({
               type="password"
               autoComplete="off"
               aria-label={`${info.name} API key`}
-              className="field font-mono"
+              className="field font-mono key-input"
               placeholder={keyPresent ? "•••••• key saved — paste to replace" : info.placeholder}
               value={keyInput}
               onChange={(e) => onKeyInput(e.target.value)}
