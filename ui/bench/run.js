@@ -16,9 +16,13 @@ import { inPageBackendScript } from '../e2e/inPageBackend.js';
 const SCRIPT_GOAL_KB = 250;
 const RENDER_GOAL_MS = 100;
 const LISTINGS = 200;
-// The same figures for the code before every card was rendered at once (a first batch of 12,
-// then 30 per frame), measured on this machine: median of all 200 cards on the page.
-const BASELINE = { matchesCold: 438.5, matchesWarm: 515.6, dashboard: 'not measured' };
+// The same figures for the code before every match card was rendered at once (a first batch of
+// 12, then 30 per frame), measured on this machine at a load average of 14 on 8 cores.
+const BASELINE = {
+  matchesCold: 'min 230.9 ms, median 276.7 ms, max 306.3 ms',
+  matchesWarm: 'min 196.5 ms, median 262.5 ms, max 354.0 ms',
+  dashboard: 'min 100.5 ms, median 179.6 ms, max 335.0 ms',
+};
 const RUNS = Number(process.env.RUNS ?? 9);
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -193,8 +197,7 @@ const rows = [
   [`dashboard with ${LISTINGS} saved jobs, from the saved list's answer`, [...cold, ...warm].map((x) => x.dashboard), BASELINE.dashboard],
 ];
 for (const [name, xs, baseline] of rows) {
-  const base = typeof baseline === 'number' ? `${baseline.toFixed(1)} ms median` : baseline;
-  console.log(`  ${name}: ${spread(xs)}   ${goal(xs, RENDER_GOAL_MS)}   (baseline ${base})`);
+  console.log(`  ${name}: ${spread(xs)}   ${goal(xs, RENDER_GOAL_MS)}   (baseline ${baseline})`);
 }
 console.log(`  renderer CPU per matches visit: median ${(median([...cold, ...warm].map((x) => x.rendererCpu)) / 1e6).toFixed(1)} ms`);
 console.log(`  machine load average while measuring: ${loadavg()[0].toFixed(1)} on ${cpus().length} cores`);

@@ -14,8 +14,9 @@ import driver as wd  # noqa: E402
 
 CARDS = 200
 GOAL_MS = 250
-# The dashboard before this change, measured the same way on this machine (median ms).
-BASELINE = "see the report of the change that added this benchmark"
+# The same figure for the front end before every match card was rendered at once, measured on
+# this machine at a load average of 16 on 8 cores.
+BASELINE = "min 606.0 ms, median 782.0 ms, max 915.0 ms"
 
 
 def saved_job(i):
@@ -68,7 +69,7 @@ def main():
         verdict = "within goal" if statistics.median(warm) < GOAL_MS else "miss"
         print(f"all {CARDS} saved-job cards on the dashboard in the WebKitGTK window, from the click "
               f"(goal < {GOAL_MS} ms, warm): min {min(warm):.1f} ms, median {statistics.median(warm):.1f} ms, "
-              f"max {max(warm):.1f} ms of {len(warm)}   {verdict}   (first visit {samples[0]:.1f} ms)")
+              f"max {max(warm):.1f} ms of {len(warm)}   {verdict}   (first visit {samples[0]:.1f} ms; baseline {BASELINE})")
     finally:
         driver.quit()
 
