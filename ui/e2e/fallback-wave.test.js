@@ -89,6 +89,12 @@ test('missing SerpApi key stops the run; with it the fall-back wave adds tagged 
   await pageInvoke(page, 'set_secret', { name: 'serpapi_api_key', value: 'serp-fake' });
   await page.getByRole('button', { name: 'Try again' }).click();
   await page.getByText('3 shown / 4 found').waitFor({ timeout: 30000 });
+  const captionTops = await page
+    .getByRole('region', { name: 'Filters' })
+    .locator('.label')
+    .evaluateAll((labels) => labels.map((label) => Math.round(label.getBoundingClientRect().top)));
+  assert.equal(captionTops.length, 3);
+  assert.ok(Math.max(...captionTops) - Math.min(...captionTops) <= 1, `filter captions line up: ${captionTops}`);
   assert.equal(await alert.count(), 0);
   assert.deepEqual(
     serpapi.requests.map((r) => r.q),

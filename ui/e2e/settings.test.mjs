@@ -62,6 +62,14 @@ test("save and verify provider keys, reorder, edit a model, save the search sett
   await xaiCard.getByText("Key saved to OS keychain. Click Verify to confirm the account.").waitFor();
   assert.equal(await xaiKey.inputValue(), "");
   assert.equal(await xaiKey.getAttribute("placeholder"), "•••••• key saved — paste to replace");
+  const placeholderFits = await xaiKey.evaluate((input) => {
+    const style = getComputedStyle(input, "::placeholder");
+    const context = document.createElement("canvas").getContext("2d");
+    context.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    const room = input.clientWidth - parseFloat(getComputedStyle(input).paddingLeft) - parseFloat(getComputedStyle(input).paddingRight);
+    return context.measureText(input.placeholder).width <= room;
+  });
+  assert.equal(placeholderFits, true, "the saved-key placeholder is shown whole");
   await xaiCard.getByText("Key saved — not verified").waitFor();
   assert.equal((await pageInvoke(page, "secret_status")).xai_api_key, true);
   assert.equal((await page.content()).includes("xai-good-key"), false);
