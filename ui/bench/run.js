@@ -22,6 +22,7 @@ const BASELINE = {
   matchesCold: 'min 230.9 ms, median 276.7 ms, max 306.3 ms',
   matchesWarm: 'min 196.5 ms, median 262.5 ms, max 354.0 ms',
   dashboard: 'min 100.5 ms, median 179.6 ms, max 335.0 ms',
+  bigDashboard: 'min 5271 ms, median 5400 ms, max 7440 ms, with all 10000 cards at once',
 };
 const RUNS = Number(process.env.RUNS ?? 9);
 
@@ -160,6 +161,33 @@ async function renderSamples(browser, browserPid, site) {
   return visits;
 }
 
+// The dashboard of an account with 10,000 saved jobs: from the saved list's answer to the frame
+// with the first 200 cards (the rest follow as the reader scrolls), over VISITS visits.
+const MANY_SAVED = 10000;
+
+async function bigDashboardSamples(browser, site) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 840 } });
+  await context.route(/fonts\.(googleapis|gstatic)\.com/, (route) => route.abort());
+  await context.addInitScript(
+    inPageBackendScript({ listings: 0, seed: { users: ['bench'], profile: '{"name":"Bench"}', saved: savedRows(MANY_SAVED) } }),
+  );
+  const page = await context.newPage();
+  await page.goto(`${site.url}/`);
+  await page.getByLabel('Username').fill('bench');
+  await page.getByLabel('Password').fill('password1');
+  await page.getByRole('button', { name: 'Sign in' }).click();
+  await page.waitForFunction((n) => document.querySelectorAll('article').length >= n, LISTINGS, { timeout: 120000 });
+  const samples = [];
+  for (let v = 0; v < VISITS; v += 1) {
+    await page.evaluate(() => [...document.querySelectorAll('nav button')].find((b) => b.textContent === 'Profile').click());
+    await page.waitForTimeout(300);
+    const { at } = await whenAllCards(page, LISTINGS, 'Dashboard');
+    samples.push(at - (await page.evaluate(() => window.__BENCH__.savedListedAt)));
+  }
+  await context.close();
+  return samples;
+}
+
 const sizes = await bundleSizes();
 const site = await startStaticServer();
 // Debian's Chromium, as in the browser tests; launched as a server to learn its process id.
@@ -168,12 +196,14 @@ const browserPid = server.process().pid;
 const browser = await chromium.connect(server.wsEndpoint());
 const cold = [];
 const warm = [];
+let bigDashboard = [];
 try {
   for (let i = 0; i < RUNS; i += 1) {
     const [first, ...later] = await renderSamples(browser, browserPid, site);
     cold.push(first);
     warm.push(...later);
   }
+  bigDashboard = await bigDashboardSamples(browser, site);
 } finally {
   await browser.close();
   await server.close();
@@ -195,6 +225,7 @@ const rows = [
   ['matches, first visit (cold code), from the evaluation\'s answer', cold.map((x) => x.matches), BASELINE.matchesCold],
   ['matches, later visits, from the evaluation\'s answer', warm.map((x) => x.matches), BASELINE.matchesWarm],
   [`dashboard with ${LISTINGS} saved jobs, from the saved list's answer`, [...cold, ...warm].map((x) => x.dashboard), BASELINE.dashboard],
+  [`dashboard with ${MANY_SAVED} saved jobs, first ${LISTINGS} cards, from the saved list's answer`, bigDashboard, BASELINE.bigDashboard],
 ];
 for (const [name, xs, baseline] of rows) {
   console.log(`  ${name}: ${spread(xs)}   ${goal(xs, RENDER_GOAL_MS)}   (baseline ${baseline})`);
