@@ -1,10 +1,13 @@
-"""Time until all 200 saved-job cards are on the dashboard in the real WebKitGTK window.
+"""Time until all 200 saved-job cards are on the dashboard in the real WebKitGTK window, and
+the first 200 cards of an account with 10,000 saved jobs.
 
 Not a test: prints min/median/max beside the goal. Runs inside with-desktop.sh (a private
 display and bus), driving the automation-enabled build through WebKitWebDriver; see
 scripts/bench-ui.sh. Usage: python3 window_cards.py BINARY [RUNS]
 """
 import json
+import os
+import sqlite3
 import statistics
 import sys
 from pathlib import Path
@@ -13,10 +16,12 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "core" / "tests" / 
 import driver as wd  # noqa: E402
 
 CARDS = 200
+MANY_SAVED = 10000
 GOAL_MS = 250
 # The same figure for the front end before every match card was rendered at once, measured on
 # this machine at a load average of 16 on 8 cores.
 BASELINE = "min 606.0 ms, median 782.0 ms, max 915.0 ms"
+BASELINE_MANY = "not measured: every one of the 10,000 cards was rendered at once"
 
 
 def saved_job(i):
@@ -47,6 +52,34 @@ requestAnimationFrame(tick);
 """
 
 
+def time_dashboard(driver, runs):
+    """Warm visits (after one first visit): from the click on Dashboard to CARDS cards."""
+    samples = []
+    for _ in range(runs + 1):
+        driver.execute_async_script(
+            "const done = arguments[0];"
+            "[...document.querySelectorAll('nav button')].find((b) => b.textContent === 'Profile').click();"
+            "setTimeout(done, 300);")
+        samples.append(driver.execute_async_script(TIME_CARDS, CARDS, "Dashboard"))
+    return samples
+
+
+def report(what, samples, baseline):
+    warm = samples[1:]
+    verdict = "within goal" if statistics.median(warm) < GOAL_MS else "miss"
+    print(f"{what} in the WebKitGTK window, from the click (goal < {GOAL_MS} ms, warm): min {min(warm):.1f} ms, "
+          f"median {statistics.median(warm):.1f} ms, max {max(warm):.1f} ms of {len(warm)}   {verdict}   "
+          f"(first visit {samples[0]:.1f} ms; baseline {baseline})")
+
+
+def add_many_saved_jobs(user_id):
+    """Adds MANY_SAVED jobs straight into the window's database (a throw-away home's)."""
+    database = Path(os.environ["XDG_DATA_HOME"]) / "com.razide.dudador" / "razide_dudador.db"
+    with sqlite3.connect(database, timeout=10) as db:
+        db.executemany("INSERT INTO saved_jobs (user_id, job_hash, job_json) VALUES (?, ?, ?)",
+                       ((user_id, f"b{i:015x}", json.dumps(saved_job(CARDS + i))) for i in range(MANY_SAVED)))
+
+
 def main():
     binary = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
@@ -58,18 +91,10 @@ def main():
         for i in range(CARDS):
             job = saved_job(i)
             wd.invoke(driver, "save_job", {"userId": session["id"], "jobHash": job["id"], "jobJson": json.dumps(job)})
-        samples = []
-        for _ in range(runs + 1):
-            driver.execute_async_script(
-                "const done = arguments[0];"
-                "[...document.querySelectorAll('nav button')].find((b) => b.textContent === 'Profile').click();"
-                "setTimeout(done, 300);")
-            samples.append(driver.execute_async_script(TIME_CARDS, CARDS, "Dashboard"))
-        warm = samples[1:]
-        verdict = "within goal" if statistics.median(warm) < GOAL_MS else "miss"
-        print(f"all {CARDS} saved-job cards on the dashboard in the WebKitGTK window, from the click "
-              f"(goal < {GOAL_MS} ms, warm): min {min(warm):.1f} ms, median {statistics.median(warm):.1f} ms, "
-              f"max {max(warm):.1f} ms of {len(warm)}   {verdict}   (first visit {samples[0]:.1f} ms; baseline {BASELINE})")
+        report(f"all {CARDS} saved-job cards on the dashboard", time_dashboard(driver, runs), BASELINE)
+        add_many_saved_jobs(session["id"])
+        report(f"the first {CARDS} cards of {MANY_SAVED + CARDS} saved jobs on the dashboard",
+               time_dashboard(driver, runs), BASELINE_MANY)
     finally:
         driver.quit()
 
