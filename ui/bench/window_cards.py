@@ -18,10 +18,10 @@ import driver as wd  # noqa: E402
 CARDS = 200
 MANY_SAVED = 10000
 GOAL_MS = 250
-# The same figure for the front end before every match card was rendered at once, measured on
-# this machine at a load average of 16 on 8 cores.
-BASELINE = "min 606.0 ms, median 782.0 ms, max 915.0 ms"
-BASELINE_MANY = "not measured: every one of the 10,000 cards was rendered at once"
+# The same figures for the front end before the dashboard grew its list in batches, measured on
+# this machine interleaved with the new one (load average 3 to 5 on 8 cores).
+BASELINE = "min 235 ms, median 323-400 ms, max 573 ms"
+BASELINE_MANY = "min 9520 ms, median 10269-12516 ms, max 18905 ms, every card rendered at once"
 
 
 def saved_job(i):
