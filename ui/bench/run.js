@@ -16,13 +16,14 @@ import { inPageBackendScript } from '../e2e/inPageBackend.js';
 const SCRIPT_GOAL_KB = 250;
 const RENDER_GOAL_MS = 100;
 const LISTINGS = 200;
-// The same figures for the code before every match card was rendered at once (a first batch of
-// 12, then 30 per frame), measured on this machine at a load average of 14 on 8 cores.
+// The same figures for the front end before every match card was rendered at once (a first
+// batch of 12, then 30 per frame) and before the dashboard grew its list in batches, measured
+// on this machine right before the new one (load average 3.9 on 8 cores).
 const BASELINE = {
-  matchesCold: 'min 230.9 ms, median 276.7 ms, max 306.3 ms',
-  matchesWarm: 'min 196.5 ms, median 262.5 ms, max 354.0 ms',
-  dashboard: 'min 100.5 ms, median 179.6 ms, max 335.0 ms',
-  bigDashboard: 'min 5271 ms, median 5400 ms, max 7440 ms, with all 10000 cards at once',
+  matchesCold: 'min 193.5 ms, median 215.9 ms, max 254.4 ms',
+  matchesWarm: 'min 172.3 ms, median 208.6 ms, max 257.5 ms',
+  dashboard: 'min 80.2 ms, median 118.4 ms, max 172.0 ms',
+  bigDashboard: 'min 9333.7 ms, median 10100.4 ms, max 11231.0 ms, every card rendered at once',
 };
 const RUNS = Number(process.env.RUNS ?? 9);
 
