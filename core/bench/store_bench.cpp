@@ -1,6 +1,8 @@
 // Round trips of the store commands over the test bridge, beside their goals:
 // get_profile under 1 ms, list_saved_jobs of 10,000 jobs under 100 ms, and a
-// sign-in within 10 % of one bare bcrypt computation at cost 12.
+// sign-in within 10 % of one bare bcrypt computation at cost 12. Then the same two
+// reads through the real window's bridge, timed in its page (automation-enabled
+// builds, run under core/tests/window/with-desktop.sh).
 #include <crypt.h>
 #include <sqlite3.h>
 
@@ -14,6 +16,9 @@
 
 #include "devbridge/devbridge_process.hpp"
 #include "support/temp_dir.hpp"
+#ifdef RAZIDE_WINDOW_APP_PATH
+#include "support/window_session.hpp"
+#endif
 
 namespace {
 
@@ -84,6 +89,79 @@ void insert_saved_jobs(const std::filesystem::path& database, int count) {
   if (sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::exit(1);
 }
 
+constexpr int kJobs = 10000;
+
+#ifdef RAZIDE_WINDOW_APP_PATH
+// Calls one command `runs` times in a row from the page and hands back each round trip
+// in ms, as the page's clock gives it (the window's bridge parses the reply within it),
+// and the whole series' time: the page's clock counts whole milliseconds.
+constexpr const char* kTimeInPage = R"JS(
+const [cmd, args, runs, done] = arguments;
+const samples = [];
+const begin = performance.now();
+const next = () => {
+  if (samples.length === runs) return done({ samples, total: performance.now() - begin });
+  const start = performance.now();
+  window.__RAZIDE__.invoke(cmd, args).then(
+    () => { samples.push(performance.now() - start); next(); },
+    (message) => done({ error: String(message) }));
+};
+next();
+)JS";
+
+struct Series {
+  std::vector<double> samples;
+  double total_ms;
+};
+
+Series time_in_page(razide::bench::WindowSession& window, const char* command, const json& args, int runs) {
+  const json series = window.run_async(kTimeInPage, json::array({command, args, runs}));
+  if (!series.contains("samples")) {
+    std::fprintf(stderr, "%s failed in the window: %s\n", command, series.dump().c_str());
+    std::exit(1);
+  }
+  return {series["samples"].get<std::vector<double>>(), series["total"].get<double>()};
+}
+
+void print_spread(const char* what, Series series, double goal_ms) {
+  auto& samples = series.samples;
+  std::ranges::sort(samples);
+  const double median = samples[samples.size() / 2];
+  const double mean = series.total_ms / static_cast<double>(samples.size());
+  std::printf("%s: min %.0f ms, median %.0f ms, max %.0f ms, mean %.3f ms of %zu   (goal < %g ms)%s\n", what,
+              samples.front(), median, samples.back(), mean, samples.size(), goal_ms,
+              mean < goal_ms ? "" : "   miss");
+}
+
+void window_figures() {
+  // Only a throw-away home (with-desktop.sh) may receive the window's data folder.
+  const char* test_home = std::getenv("TEST_HOME");
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  if (!test_home || !data_home || !std::getenv("DISPLAY")) {
+    std::printf("window bridge: skipped (run under core/tests/window/with-desktop.sh)\n");
+    return;
+  }
+  razide::bench::WindowSession window(RAZIDE_WINDOW_APP_PATH);
+  window.run_async(
+      "const done = arguments[0];"
+      "const wait = () => (typeof window.__RAZIDE__ === 'object' ? done(true) : setTimeout(wait, 50));"
+      "wait();");
+  const json credentials = {{"username", "bench"}, {"password", "correct horse battery"}};
+  time_in_page(window, "register_user", credentials, 1);
+  time_in_page(window, "save_profile", {{"userId", 1}, {"dataJson", std::string(4000, 'p')}}, 1);
+  print_spread("window get_profile round trip", time_in_page(window, "get_profile", {{"userId", 1}}, 2000), 1);
+
+  insert_saved_jobs(std::filesystem::path(data_home) / "com.razide.dudador" / "razide_dudador.db", kJobs);
+  time_in_page(window, "list_saved_jobs", {{"userId", 1}}, 1);
+  print_spread("window list_saved_jobs of 10000 jobs", time_in_page(window, "list_saved_jobs", {{"userId", 1}}, 11),
+               100);
+}
+#else
+void window_figures() {
+  std::printf("window bridge: skipped (configure with -DRAZIDE_ALLOW_AUTOMATION=ON)\n");
+}
+#endif
+
 }  // namespace
 
 int main() {
@@ -102,7 +180,6 @@ int main() {
   const double profile = median_ms(2000, [&] { require_ok(bridge.invoke(client, "get_profile", {{"userId", 1}}), "get_profile"); });
   std::printf("get_profile round trip, median of 2000:          %8.3f ms   (goal < 1 ms)\n", profile);
 
-  constexpr int kJobs = 10000;
   insert_saved_jobs(data / "razide_dudador.db", kJobs);
   require_ok(bridge.invoke(client, "list_saved_jobs", {{"userId", 1}}), "list_saved_jobs");
   // The round trip ends when the whole reply has arrived; parsing it is the page's work.
@@ -134,5 +211,7 @@ int main() {
   std::printf("login_user round trip, median of 9:               %8.3f ms\n", login);
   std::printf("bare crypt_rn at cost 12, median of 9:            %8.3f ms\n", bare);
   std::printf("ratio login_user / crypt_rn:                      %8.3f      (goal < 1.1)\n", login / bare);
+
+  window_figures();
   return 0;
 }

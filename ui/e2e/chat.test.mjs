@@ -3,7 +3,7 @@
 // the answering provider are shown, and the conversation is stored.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { bridgeHasCommands, launchBrowser, openApp, pageInvoke, signIn, startDevbridge, startFakeAnthropic } from "./harness.js";
+import { bridgeHasCommands, holdReply, launchBrowser, openApp, pageInvoke, signIn, startDevbridge, startFakeAnthropic } from "./harness.js";
 import { lastUserText, startFakeProvider, systemText } from "./chat-providers-fake.mjs";
 
 const NEEDED = [
@@ -186,6 +186,40 @@ test("with no enabled provider, Enter and the suggestions still ask the core, wh
 
   await page.getByRole("button", { name: "Add and verify one in Settings" }).click();
   await page.getByRole("heading", { name: "Settings", exact: true }).waitFor();
+  assert.deepEqual(pageErrors, []);
+  await context.close();
+});
+
+test("Clear chat while an answer is pending: the old answer is neither shown nor stored", async (t) => {
+  const { page, context, pageErrors } = await openApp(browser, bridge);
+  everyoneFails = false;
+  await pageInvoke(page, "set_chat_providers", {
+    providers: [{ id: "ollama", model: "llama3.1", enabled: true, verified: true }],
+  });
+  await signIn(page, "ada", "correct horse battery");
+  const session = await pageInvoke(page, "login_user", { username: "ada", password: "correct horse battery" });
+  await bridge.invoke("clear_chat", { userId: session.id });
+  await bridge.invoke("append_chat_message", { userId: session.id, role: "user", content: "Earlier question", provider: "" });
+  await page.getByRole("navigation").getByRole("button", { name: "Career Chat", exact: true }).click();
+  await page.locator(".chat-bubble").getByText("Earlier question").waitFor();
+
+  const held = await holdReply(page, "career_chat");
+  await input(page).fill("Asked before the clear");
+  await input(page).press("Enter");
+  await held.arrived;
+  await page.getByRole("button", { name: "Clear chat" }).click();
+  await page.getByText("Ask anything career-specific — answers use your real profile, preferences, and saved jobs.").waitFor();
+  held.release();
+  await held.delivered;
+  await input(page).fill("Asked after the clear");
+  await page.getByRole("button", { name: "Send" }).click();
+  await page.locator(".chat-bubble").getByText("Ollama here.").waitFor();
+  assert.deepEqual(await bubbles(page), ["Asked after the clear", "OLLAMA (LOCAL)\nOllama here."]);
+  assert.deepEqual(await bridge.invoke("list_chat_messages", { userId: session.id }), [
+    { role: "user", content: "Asked after the clear", provider: "" },
+    { role: "assistant", content: "Ollama here.", provider: "ollama" },
+  ]);
+  assert.equal(await page.locator(".chat-error").count(), 0);
   assert.deepEqual(pageErrors, []);
   await context.close();
 });

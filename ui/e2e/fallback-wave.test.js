@@ -38,6 +38,8 @@ const SCORES = {
 
 let anthropic;
 let serpapi;
+// When set, the fake SerpApi answers every search with this error reply.
+let serpRefuses = null;
 let bridge;
 let browser;
 
@@ -49,6 +51,7 @@ before(async () => {
   });
   const fallbackQueries = new Set(defaultFallbackPlan.queries.map((q) => q.query));
   serpapi = await startFakeSerpApi((q) => {
+    if (serpRefuses) return serpRefuses;
     if (q === defaultPlan.queries[0].query) return PRIMARY;
     if (q === defaultPlan.queries[1].query) return { status: 500, error: 'Internal server hiccup' };
     if (fallbackQueries.has(q)) return FALLBACK;
@@ -86,6 +89,12 @@ test('missing SerpApi key stops the run; with it the fall-back wave adds tagged 
   await pageInvoke(page, 'set_secret', { name: 'serpapi_api_key', value: 'serp-fake' });
   await page.getByRole('button', { name: 'Try again' }).click();
   await page.getByText('3 shown / 4 found').waitFor({ timeout: 30000 });
+  const captionTops = await page
+    .getByRole('region', { name: 'Filters' })
+    .locator('.label')
+    .evaluateAll((labels) => labels.map((label) => Math.round(label.getBoundingClientRect().top)));
+  assert.equal(captionTops.length, 3);
+  assert.ok(Math.max(...captionTops) - Math.min(...captionTops) <= 1, `filter captions line up: ${captionTops}`);
   assert.equal(await alert.count(), 0);
   assert.deepEqual(
     serpapi.requests.map((r) => r.q),
@@ -126,4 +135,32 @@ test('missing SerpApi key stops the run; with it the fall-back wave adds tagged 
   assert.deepEqual(summary.queries, defaultPlan.queries.map((q) => q.query));
   assert.equal(summary.found, 4);
   assert.deepEqual(pageErrors, []);
+});
+
+test('a wave in which every search fails ends the run with the first failure, not as "no matches"', async () => {
+  const { page, context, pageErrors } = await openApp(browser, bridge);
+  await signIn(page, 'grace', 'another-password');
+  serpRefuses = { status: 401, error: 'Invalid API key.' };
+  const searchesBefore = serpapi.requests.length;
+  const modelCallsBefore = anthropic.requests.length;
+  const session = await pageInvoke(page, 'login_user', { username: 'grace', password: 'another-password' });
+  const recordedBefore = (await bridge.invoke('recent_searches', { userId: session.id, limit: 5 })).length;
+  let coreMessage = '';
+  try {
+    await bridge.invoke('search_jobs', { query: 'probe', location: null, sourceQuery: 'probe' });
+  } catch (failure) {
+    coreMessage = failure.message;
+  }
+  assert.match(coreMessage, /Invalid API key\./);
+
+  await page.getByRole('button', { name: 'Find matching jobs' }).click();
+  await page.getByRole('alert').getByText(coreMessage, { exact: true }).waitFor({ timeout: 30000 });
+  assert.equal(serpapi.requests.length - searchesBefore, 1 + defaultPlan.queries.length, 'every search of the wave was tried');
+  assert.deepEqual(anthropic.kinds().slice(modelCallsBefore), ['plan'], 'no scoring and no fall-back plan');
+  assert.equal(await page.locator('article').count(), 0);
+  assert.equal(await page.getByTestId('progress').count(), 0);
+  assert.equal((await bridge.invoke('recent_searches', { userId: session.id, limit: 5 })).length, recordedBefore);
+  serpRefuses = null;
+  assert.deepEqual(pageErrors, []);
+  await context.close();
 });

@@ -377,6 +377,37 @@ export async function signIn(page, username, password) {
   await page.getByRole('heading', { name: 'Jobs ready for you' }).waitFor();
 }
 
+// Holds the core's answer to the page's next call of `cmd` until `release()`: the call reaches
+// the devbridge at once, but the page sees its answer only when released. `arrived` settles
+// once the call has been answered by the core (and is being held), `delivered` once the page
+// has been given the answer.
+export async function holdReply(page, cmd) {
+  let release;
+  const released = new Promise((resolve) => {
+    release = resolve;
+  });
+  let arrived;
+  const answered = new Promise((resolve) => {
+    arrived = resolve;
+  });
+  let delivered;
+  const given = new Promise((resolve) => {
+    delivered = resolve;
+  });
+  await page.route(
+    `**/invoke/${cmd}`,
+    async (route) => {
+      const response = await route.fetch();
+      arrived();
+      await released;
+      await route.fulfill({ response });
+      delivered();
+    },
+    { times: 1 },
+  );
+  return { arrived: answered, delivered: given, release: () => release() };
+}
+
 // Calls a command through the page's own bridge, as the front end would.
 export function pageInvoke(page, cmd, args = {}) {
   return page.evaluate(([c, a]) => window.__RAZIDE__.invoke(c, a), [cmd, args]);

@@ -67,7 +67,7 @@ function installBackend({ listings, seed, delayMs }) {
     secrets: seed.secrets ?? {},
     wave: 0,
   };
-  const timing = (window.__BENCH__ = { evaluatedAt: 0 });
+  const timing = (window.__BENCH__ = { evaluatedAt: 0, savedListedAt: 0 });
 
   const commands = {
     list_users: () => state.users,
@@ -97,7 +97,10 @@ function installBackend({ listings, seed, delayMs }) {
       ollama_url: 'http://localhost:11434',
       provider: 'claude',
     }),
-    list_saved_jobs: () => state.saved,
+    list_saved_jobs: () => {
+      timing.savedListedAt = performance.now();
+      return state.saved;
+    },
     recent_searches: () => state.searches,
     save_job: ({ jobHash, jobJson }) => {
       const row = state.saved.find((r) => r.job_hash === jobHash);

@@ -1,4 +1,4 @@
-// Screenshots of the sign-in, dashboard, preferences and matches screens, light and dark,
+// Screenshots of every screen (sign-in, dashboard, preferences, matches, chat, settings), light and dark,
 // against the in-page stand-in backend. Not a test: a person looks at the pictures.
 // Usage: node e2e/screenshots.js [output-dir]   (default /tmp/razide-shots; run npm run build first)
 import { mkdir } from 'node:fs/promises';
@@ -99,6 +99,14 @@ try {
     await p.getByTestId('match-count').waitFor();
     await p.getByRole('button', { name: '▸ Show job description' }).first().click();
     await shoot(p, `${scheme}-5-matches`);
+
+    await p.getByRole('button', { name: 'Career Chat', exact: true }).click();
+    await p.getByRole('button', { name: 'Priority order' }).waitFor();
+    await shoot(p, `${scheme}-7-chat`, false);
+
+    await p.getByRole('button', { name: 'Settings', exact: true }).click();
+    await p.locator('[data-provider="ollama"]').waitFor();
+    await shoot(p, `${scheme}-8-settings`);
     await p.context().close();
 
     p = await page(browser, site, scheme, SEEDS.ready, { delayMs: 1500 });

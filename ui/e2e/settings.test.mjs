@@ -3,7 +3,7 @@
 // and the search settings saved.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { bridgeHasCommands, createAccount, launchBrowser, openApp, pageInvoke, startDevbridge } from "./harness.js";
+import { bridgeHasCommands, createAccount, holdReply, launchBrowser, openApp, pageInvoke, startDevbridge } from "./harness.js";
 import { startFakeProvider } from "./chat-providers-fake.mjs";
 
 const NEEDED = [
@@ -62,6 +62,14 @@ test("save and verify provider keys, reorder, edit a model, save the search sett
   await xaiCard.getByText("Key saved to OS keychain. Click Verify to confirm the account.").waitFor();
   assert.equal(await xaiKey.inputValue(), "");
   assert.equal(await xaiKey.getAttribute("placeholder"), "•••••• key saved — paste to replace");
+  const placeholderFits = await xaiKey.evaluate((input) => {
+    const style = getComputedStyle(input, "::placeholder");
+    const context = document.createElement("canvas").getContext("2d");
+    context.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    const room = input.clientWidth - parseFloat(getComputedStyle(input).paddingLeft) - parseFloat(getComputedStyle(input).paddingRight);
+    return context.measureText(input.placeholder).width <= room;
+  });
+  assert.equal(placeholderFits, true, "the saved-key placeholder is shown whole");
   await xaiCard.getByText("Key saved — not verified").waitFor();
   assert.equal((await pageInvoke(page, "secret_status")).xai_api_key, true);
   assert.equal((await page.content()).includes("xai-good-key"), false);
@@ -189,6 +197,67 @@ test("a stored list with a provider the application does not know still opens an
       ["anthropic", "mistral"],
     );
   });
+  assert.deepEqual(pageErrors, []);
+  await context.close();
+});
+
+test("Save settings waits for the stored settings: nothing is written over them and nothing typed is replaced", async (t) => {
+  const { page, context, pageErrors } = await openApp(browser, bridge);
+  await createAccount(page, "ada", "correct horse battery");
+  const storedSettings = {
+    provider: "ollama",
+    claude_model: "claude-opus-4-1",
+    ollama_model: "qwen3:8b",
+    ollama_url: "http://127.0.0.1:1/",
+    min_results: "12",
+  };
+  await bridge.invoke("set_ai_settings", { settings: storedSettings });
+
+  const held = await holdReply(page, "get_ai_settings");
+  await page.getByRole("navigation").getByRole("button", { name: "Settings", exact: true }).click();
+  await held.arrived;
+  const save = page.getByRole("button", { name: "Save settings" });
+  const minimum = page.getByLabel("Minimum strong matches before fallback");
+  assert.equal(await save.isDisabled(), true);
+  assert.equal(await minimum.isDisabled(), true);
+  assert.equal(await page.getByRole("button", { name: "Ollama (local)", exact: true }).isDisabled(), true);
+  await save.click({ force: true });
+  await page.getByLabel(/SerpApi key/).fill("serp-typed-early");
+
+  held.release();
+  await page.getByLabel("Ollama model").waitFor();
+  assert.equal(await minimum.inputValue(), "12");
+  assert.equal(await page.getByLabel("Ollama model").inputValue(), "qwen3:8b");
+  assert.equal(await page.getByLabel(/SerpApi key/).inputValue(), "serp-typed-early");
+  assert.deepEqual(await bridge.invoke("get_ai_settings"), storedSettings, "the early click wrote nothing");
+
+  await minimum.fill("15");
+  await save.click();
+  await page.getByText("Saved. Keys live in your OS keychain — never in files.").waitFor();
+  assert.deepEqual(await bridge.invoke("get_ai_settings"), { ...storedSettings, min_results: "15" });
+  assert.deepEqual(pageErrors, []);
+  await context.close();
+});
+
+test("saving a provider key on its card refreshes the dashboard's setup checklist", async (t) => {
+  const { page, context, pageErrors } = await openApp(browser, bridge);
+  await bridge.invoke("set_ai_settings", { settings: { provider: "claude" } });
+  await bridge.invoke("set_secret", { name: "anthropic_api_key", value: "" });
+  await bridge.invoke("set_secret", { name: "serpapi_api_key", value: "" });
+  await createAccount(page, "edsger", "correct horse battery");
+  await page.getByRole("button", { name: /Add your Anthropic \+ SerpApi keys/ }).waitFor();
+
+  // The SerpApi key reaches the store behind the page's back; the Anthropic key is saved on its card.
+  await bridge.invoke("set_secret", { name: "serpapi_api_key", value: "serp-fake" });
+  await page.getByRole("navigation").getByRole("button", { name: "Settings", exact: true }).click();
+  const anthropicCard = card(page, "anthropic");
+  await anthropicCard.getByLabel("Claude (Anthropic) API key").fill("sk-ant-fake");
+  await anthropicCard.getByRole("button", { name: "Save key" }).click();
+  await anthropicCard.getByText("Key saved to OS keychain. Click Verify to confirm the account.").waitFor();
+
+  await page.getByRole("navigation").getByRole("button", { name: "Dashboard", exact: true }).click();
+  await page.getByRole("heading", { name: "Finish setup (1/2 done)" }).waitFor();
+  assert.equal(await page.getByRole("button", { name: /Add your Anthropic \+ SerpApi keys/ }).count(), 0);
   assert.deepEqual(pageErrors, []);
   await context.close();
 });

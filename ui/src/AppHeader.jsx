@@ -36,7 +36,7 @@ export default function AppHeader({ session, screen, go, onLogout, dark, setDark
           ))}
         </nav>
         <div className="ml-auto flex items-center gap-3">
-          <button type="button" className="btn-ghost" aria-label="Toggle dark mode" onClick={() => setDark(!dark)}>
+          <button type="button" className="btn-ghost theme-toggle" aria-label="Toggle dark mode" onClick={() => setDark(!dark)}>
             {dark ? '☀' : '☾'}
           </button>
           <span className="text-sm text-muted">{session.username}</span>

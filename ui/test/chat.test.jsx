@@ -210,6 +210,63 @@ describe("CareerChatScreen", () => {
     expect(screen.queryByRole("button", { name: "Clear chat" })).toBeNull();
     expect(screen.getByText(CHAT_FIRST_SUGGESTION)).toBeTruthy();
   });
+
+  it.each([
+    ["answers", (answer) => answer.resolve(reply("Late answer"))],
+    ["fails", (answer) => answer.reject("Every enabled provider failed")],
+  ])("after Clear chat, a question from before the clear that %s leaves no trace", async (_name, settle) => {
+    history = [{ role: "user", content: "Old", provider: "" }];
+    const answer = deferred();
+    calls.api.careerChat.mockReturnValue(answer.promise);
+    await open();
+    fireEvent.change(input(), { target: { value: "Pending question" } });
+    await act(async () => fireEvent.keyDown(input(), { key: "Enter" }));
+    expect(bubbles()).toEqual(["Old", "Pending question"]);
+
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Clear chat" })));
+    expect(bubbles()).toEqual([]);
+    expect(screen.queryByText("Trying providers in priority order…")).toBeNull();
+
+    await act(async () => settle(answer));
+    expect(bubbles()).toEqual([]);
+    expect(document.querySelector(".chat-error")).toBeNull();
+    expect(calls.api.appendChatMessage.mock.calls).toEqual([[3, "user", "Pending question", ""]]);
+    expect(calls.api.appendChatMessage.mock.invocationCallOrder[0]).toBeLessThan(calls.api.clearChat.mock.invocationCallOrder[0]);
+
+    calls.api.careerChat.mockResolvedValueOnce(reply("Fresh answer"));
+    fireEvent.change(input(), { target: { value: "New question" } });
+    await act(async () => fireEvent.keyDown(input(), { key: "Enter" }));
+    expect(bubbles()).toEqual(["New question", "GrokFresh answer"]);
+    expect(calls.api.careerChat.mock.calls.at(-1)[0]).toEqual([{ role: "user", content: "New question" }]);
+  });
+
+  it("sends Clear chat only after the question's store call has answered", async () => {
+    const stored = deferred();
+    calls.api.appendChatMessage.mockReturnValueOnce(stored.promise);
+    calls.api.careerChat.mockResolvedValue(reply("Never shown"));
+    await open();
+    fireEvent.change(input(), { target: { value: "Question" } });
+    await act(async () => fireEvent.keyDown(input(), { key: "Enter" }));
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Clear chat" })));
+    expect(calls.api.clearChat).not.toHaveBeenCalled();
+    await act(async () => stored.resolve(null));
+    expect(calls.api.clearChat).toHaveBeenCalledWith(3);
+    expect(bubbles()).toEqual([]);
+    expect(calls.api.appendChatMessage).toHaveBeenCalledTimes(1);
+  });
+
+  it("keeps the pending exchange when Clear chat fails", async () => {
+    const answer = deferred();
+    calls.api.careerChat.mockReturnValue(answer.promise);
+    calls.api.clearChat.mockRejectedValueOnce("locked");
+    await open();
+    fireEvent.change(input(), { target: { value: "Question" } });
+    await act(async () => fireEvent.keyDown(input(), { key: "Enter" }));
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Clear chat" })));
+    await act(async () => answer.resolve(reply("Kept answer")));
+    expect(bubbles()).toEqual(["Question", "GrokKept answer"]);
+    expect(calls.api.appendChatMessage).toHaveBeenLastCalledWith(3, "assistant", "Kept answer", "xai");
+  });
 });
 
 const CHAT_FIRST_SUGGESTION = "Which of my saved jobs should I apply to first, and why?";

@@ -277,7 +277,7 @@ describe('MatchesScreen', () => {
 });
 
 describe('MatchesScreen with a long list', () => {
-  it('puts the first cards on screen at once and the rest in the following frames', async () => {
+  it('puts every card on screen with the results, without waiting for frames', async () => {
     const many = Array.from({ length: 100 }, (_, i) => job(`j${i}`));
     installBridge({
       list_saved_jobs: () => [],
@@ -286,21 +286,12 @@ describe('MatchesScreen with a long list', () => {
       ai_evaluate_jobs: () => many.map((j, i) => evaluation(j.id, 100 - i)),
       record_search: () => null,
     });
-    // Frames run only when the test says so.
-    const frames = [];
-    vi.spyOn(window, 'requestAnimationFrame').mockImplementation((callback) => frames.push(callback));
-    vi.spyOn(window, 'cancelAnimationFrame').mockImplementation(() => {});
+    // No frame ever runs: the list must not depend on one.
+    vi.spyOn(window, 'requestAnimationFrame').mockImplementation(() => 0);
     const { container } = render(<MatchesScreen session={{ id: 1 }} profile={{}} prefs={DEFAULT_PREFS} minResults={1} />);
     await screen.findByText('100 shown / 100 found');
-    expect(container.querySelectorAll('article')).toHaveLength(12);
-    act(() => frames.shift()());
-    expect(container.querySelectorAll('article')).toHaveLength(42);
-    while (frames.length > 0) act(() => frames.shift()());
     expect(container.querySelectorAll('article')).toHaveLength(100);
-    expect([...container.querySelectorAll('article h3')].map((h) => h.textContent).slice(10, 14)).toEqual([
-      'Role j10', 'Role j11', 'Role j12', 'Role j13',
-    ]);
-    // A filter change keeps every card on screen.
+    expect([...container.querySelectorAll('article h3')].map((h) => h.textContent).slice(98)).toEqual(['Role j98', 'Role j99']);
     fireEvent.change(screen.getByLabelText(/Min match/), { target: { value: '5' } });
     expect(container.querySelectorAll('article')).toHaveLength(96);
   });

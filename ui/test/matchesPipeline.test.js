@@ -150,23 +150,43 @@ describe('runSearchPipeline', () => {
     expect(r.callsOf('searchJobs')).toHaveLength(2);
   });
 
-  it('"Quota" in another letter case does not stop the run', async () => {
-    const r = await run(
-      primaryScript({ scores: {}, extra: { searchJobs: () => Promise.reject('Quota exceeded') } }),
-      0,
-    );
+  it('"Quota" in another letter case does not stop the run at once', async () => {
+    const script = primaryScript({ scores: { c: 80 } });
+    const search = script.searchJobs;
+    script.searchJobs = (q) => (q === 'p1' ? Promise.reject('Quota exceeded') : search(q));
+    const r = await run(script, 0);
     expect(r.state.stage).toBe('done');
     expect(r.callsOf('searchJobs')).toHaveLength(2);
   });
 
-  it('ends "done" with nothing when every search of both waves fails, recording found 0', async () => {
-    const r = await run(primaryScript({ scores: {}, extra: { searchJobs: () => Promise.reject('boom') } }), 8);
-    expect(r.state.stage).toBe('done');
-    expect(r.state.results).toEqual([]);
+  it.each([
+    ['a bad key', 'Invalid API key.'],
+    ['an account out of searches', 'Your account has run out of searches.'],
+  ])('ends the primary wave with the first message when every search fails on %s', async (_name, message) => {
+    let n = 0;
+    const r = await run(
+      primaryScript({ scores: {}, extra: { searchJobs: () => Promise.reject(n++ === 0 ? message : 'second failure') } }),
+      8,
+    );
+    expect(r.state.stage).toBe('error');
+    expect(r.state.error).toBe(message);
+    expect(r.callsOf('searchJobs')).toHaveLength(2);
     expect(r.callsOf('evaluateJobs')).toHaveLength(0);
-    expect(r.callsOf('fallbackPlan')[0][3]).toBe(0);
-    expect(JSON.parse(r.callsOf('recordSearch')[0][1]).found).toBe(0);
+    expect(r.callsOf('fallbackPlan')).toHaveLength(0);
+    expect(r.callsOf('recordSearch')).toHaveLength(0);
   });
+
+  it('ends the run when every search of the fall-back wave fails, after a primary wave that found listings', async () => {
+    const script = primaryScript({ scores: { a: 30, b: 30, c: 30 } });
+    const search = script.searchJobs;
+    script.searchJobs = (q) => (q.startsWith('f') ? Promise.reject(`Invalid API key. (${q})`) : search(q));
+    const r = await run(script, 8);
+    expect(r.state.stage).toBe('error');
+    expect(r.state.error).toBe('Invalid API key. (f1)');
+    expect(r.callsOf('searchJobs').map(([q]) => q)).toEqual(['p1', 'p2', 'f1', 'f2']);
+    expect(r.callsOf('recordSearch')).toHaveLength(0);
+  });
+
 
   it('records the summary as compact JSON with when, queries and found', async () => {
     const r = await run(primaryScript({ scores: { a: 90, b: 90, c: 90 } }), 1);

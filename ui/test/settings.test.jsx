@@ -94,8 +94,9 @@ describe("SettingsScreen", () => {
     expect(card("ollama").getByText("#2")).toBeTruthy();
   });
 
-  it("saves a key without showing it, then verifies it (success and failure)", async () => {
-    await open();
+  it("saves a key without showing it, refreshes the setup status, then verifies it (success and failure)", async () => {
+    const onKeysChanged = vi.fn();
+    await open({ onKeysChanged });
     const input = card("xai").getByLabelText("Grok (xAI) API key");
     expect(input.type).toBe("password");
     const verify = card("xai").getByRole("button", { name: "Verify" });
@@ -108,6 +109,8 @@ describe("SettingsScreen", () => {
     expect(card("xai").getByText("Key saved — not verified")).toBeTruthy();
     expect(card("xai").getByText("Key saved to OS keychain. Click Verify to confirm the account.").className).toContain("text-moss");
     expect(document.body.textContent).not.toContain("xai-secret");
+    expect(onKeysChanged).toHaveBeenCalledTimes(1);
+    expect(calls.api.secretStatus.mock.invocationCallOrder.at(-1)).toBeLessThan(onKeysChanged.mock.invocationCallOrder[0]);
 
     const reply = deferred();
     calls.api.verifyProvider.mockReturnValueOnce(reply.promise);
@@ -186,6 +189,32 @@ describe("SettingsScreen", () => {
 
     await act(async () => fireEvent.click(screen.getByRole("button", { name: "Save settings" })));
     expect(calls.api.setSecret).toHaveBeenCalledTimes(1);
+  });
+
+  it("keeps the job-search fields and Save settings disabled until the stored settings are on screen", async () => {
+    const settingsReply = deferred();
+    calls.api.getAiSettings.mockReturnValue(settingsReply.promise);
+    await open();
+    const save = screen.getByRole("button", { name: "Save settings" });
+    const minimum = screen.getByLabelText("Minimum strong matches before fallback");
+    const controls = [save, minimum, screen.getByRole("button", { name: "Claude" }), screen.getByRole("button", { name: "Ollama (local)" })];
+    for (const control of controls) expect(control.disabled).toBe(true);
+    fireEvent.click(save);
+    expect(calls.api.setAiSettings).not.toHaveBeenCalled();
+
+    const storedSettings = { ...STORED_SETTINGS, provider: "ollama", claude_model: "claude-opus-4", min_results: "12", ollama_model: "qwen3" };
+    await act(async () => settingsReply.resolve(storedSettings));
+    for (const control of controls) expect(control.disabled).toBe(false);
+    expect(minimum.value).toBe("12");
+    expect(screen.getByLabelText("Ollama model").value).toBe("qwen3");
+    await act(async () => fireEvent.click(save));
+    expect(calls.api.setAiSettings).toHaveBeenCalledWith(storedSettings);
+  });
+
+  it("never enables Save settings when the stored settings could not be read", async () => {
+    calls.api.getAiSettings.mockRejectedValue("database is locked");
+    await open();
+    expect(screen.getByRole("button", { name: "Save settings" }).disabled).toBe(true);
   });
 
   it("shows nothing for a failed save and keeps the typed key", async () => {

@@ -2,6 +2,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { api } from "../api.js";
 import {
   CHAT_SUGGESTIONS,
+  chatExchanges,
   enabledProviders,
   rowsToMessages,
   sendChatMessage,
@@ -61,6 +62,8 @@ function Conversation({ session, profile, prefs, go }) {
   // Read by sendChatMessage at the moment of sending: a second Enter while an
   // answer is pending must see busy even before React re-renders.
   const live = useRef({ messages: [], busy: false });
+  const exchanges = useRef(null);
+  exchanges.current ??= chatExchanges();
 
   function setMessages(list) {
     live.current.messages = list;
@@ -100,6 +103,7 @@ function Conversation({ session, profile, prefs, go }) {
         prefs,
         state: { input, busy: live.current.busy, messages: live.current.messages, pinned },
         set: { error: setError, notes: setNotes, input: setInput, messages: setMessages, busy: setBusy },
+        exchange: exchanges.current,
       },
       given,
     );
@@ -107,11 +111,12 @@ function Conversation({ session, profile, prefs, go }) {
 
   async function clearChat() {
     try {
-      await api.clearChat(session.id);
+      await exchanges.current.clear(() => api.clearChat(session.id));
     } catch {
       return;
     }
     setMessages([]);
+    setBusy(false);
   }
 
   function onKeyDown(event) {

@@ -1,10 +1,23 @@
 // Home screen: setup checklist, stat tiles, saved jobs and recent searches.
-import { useCallback, useEffect, useState } from 'react';
+import { memo, useCallback, useEffect, useState } from 'react';
 import { api } from '../api.js';
 import JobCard from '../widgets/JobCard.jsx';
+import GrowingList from '../widgets/GrowingList.jsx';
 import { bestMatch, parseSearches, searchLine, setupItems, visibleSavedJobs } from './dashboardLogic.js';
 
 const noop = () => {};
+// About the height of one saved-job card with the gap below it, for the space of those not yet shown.
+const SAVED_CARD_HEIGHT_PX = 256;
+
+// One saved job; unchanged rows are not drawn again when the list grows.
+const SavedRow = memo(function SavedRow({ row, onMarkApplied }) {
+  return (
+    <div className="relative">
+      {row.status === 'applied' && <span className="chip applied-badge">Applied ✓</span>}
+      <JobCard job={row.job} saved onSave={noop} onApplied={() => onMarkApplied(row.id)} />
+    </div>
+  );
+});
 
 export default function DashboardScreen({ session, go, hasProfile, hasKeys }) {
   const [saved, setSaved] = useState([]);
@@ -23,14 +36,17 @@ export default function DashboardScreen({ session, go, hasProfile, hasKeys }) {
     load();
   }, [load]);
 
-  async function markApplied(rowId) {
-    try {
-      await api.setJobStatus(rowId, 'applied');
-      await load();
-    } catch {
-      // The list stays as it was.
-    }
-  }
+  const markApplied = useCallback(
+    async (rowId) => {
+      try {
+        await api.setJobStatus(rowId, 'applied');
+        await load();
+      } catch {
+        // The list stays as it was.
+      }
+    },
+    [load],
+  );
 
   const items = setupItems(hasKeys, hasProfile);
   const unfinished = items.filter((item) => !item.done);
@@ -90,14 +106,12 @@ export default function DashboardScreen({ session, go, hasProfile, hasKeys }) {
       {saved.length > 0 && (
         <section>
           <h2 className="mb-3 text-xl font-semibold">Saved ({saved.length})</h2>
-          <div className="space-y-4">
-            {saved.map((row) => (
-              <div key={row.id} className="relative">
-                {row.status === 'applied' && <span className="chip applied-badge">Applied ✓</span>}
-                <JobCard job={row.job} saved onSave={noop} onApplied={() => markApplied(row.id)} />
-              </div>
-            ))}
-          </div>
+          <GrowingList
+            className="space-y-4"
+            items={saved}
+            itemHeightPx={SAVED_CARD_HEIGHT_PX}
+            renderItem={(row) => <SavedRow key={row.id} row={row} onMarkApplied={markApplied} />}
+          />
         </section>
       )}
 

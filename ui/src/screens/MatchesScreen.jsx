@@ -11,11 +11,6 @@ import {
   shownMatches,
 } from './matchesPipeline.js';
 
-// A long result list is put on screen in steps: the first cards at once (more than a window
-// holds), the rest a batch per frame, so the screen shows its matches without waiting for all.
-export const FIRST_CARDS = 12;
-export const CARDS_PER_FRAME = 30;
-
 const STEPS = [
   ['planning', 'Plan queries'],
   ['searching', 'Search boards'],
@@ -120,15 +115,6 @@ export default function MatchesScreen({ session, profile, prefs, minResults }) {
     [results, minMatch, locationFilter, sort, showFlagged],
   );
 
-  // How many cards of `shown` are on screen; starts over with each new result list only.
-  const [cardsFor, setCardsFor] = useState({ results, count: FIRST_CARDS });
-  const cardCount = cardsFor.results === results ? cardsFor.count : FIRST_CARDS;
-  useEffect(() => {
-    if (cardCount >= shown.length) return undefined;
-    const frame = requestAnimationFrame(() => setCardsFor({ results, count: cardCount + CARDS_PER_FRAME }));
-    return () => cancelAnimationFrame(frame);
-  }, [results, shown, cardCount]);
-
   // Stable across renders, so a filter change re-renders only the cards that changed.
   const onSave = useCallback(
     (job) =>
@@ -193,6 +179,7 @@ export default function MatchesScreen({ session, profile, prefs, minResults }) {
               Min match: <span className="font-mono">{minMatch}</span>
             </span>
             <input
+              className="range-field"
               type="range"
               min="0"
               max="95"
@@ -224,7 +211,7 @@ export default function MatchesScreen({ session, profile, prefs, minResults }) {
       )}
 
       <div className="space-y-4">
-        {shown.slice(0, cardCount).map((job) => (
+        {shown.map((job) => (
           <JobCard key={job.id} job={job} saved={savedIds.has(job.id)} onSave={onSave} onApplied={onApplied} />
         ))}
       </div>

@@ -22,6 +22,10 @@ export default function SettingsScreen({ onKeysChanged }) {
   const [verifyingId, setVerifyingId] = useState(null);
   const [settings, setSettings] = useState(DEFAULT_AI_SETTINGS);
   const [saveMessage, setSaveMessage] = useState("");
+  // The job-search fields and "Save settings" wait for the stored AI settings: saving
+  // before they are on screen would write the starting values over them, and a value
+  // typed before they arrive would be replaced by the stored one.
+  const [settingsLoaded, setSettingsLoaded] = useState(false);
   // Verification replies arrive later; they must update the list as it is
   // then, not as it was when the button was clicked.
   const providersRef = useRef(providers);
@@ -44,6 +48,7 @@ export default function SettingsScreen({ onKeysChanged }) {
         const stored = await api.getAiSettings();
         if (!live) return;
         if (stored && typeof stored === "object") setSettings(stored);
+        setSettingsLoaded(true);
       } catch {
         // A failed load leaves the rest of the screen at its initial state.
       }
@@ -84,7 +89,9 @@ export default function SettingsScreen({ onKeysChanged }) {
       setMessage(entry.id, KEY_SAVED_MESSAGE);
     } catch {
       // Nothing is shown; the typed key stays if it was not stored.
+      return;
     }
+    onKeysChanged?.();
   }
 
   async function verifyProviderCard(entry) {
@@ -128,7 +135,7 @@ export default function SettingsScreen({ onKeysChanged }) {
   const serpConfigured = keyStatus.serpapi_api_key === true;
 
   return (
-    <main className="mx-auto max-w-3xl px-6 py-8 space-y-6">
+    <main className="mx-auto settings-column px-6 py-8 space-y-6">
       <h1 className="text-3xl font-bold">Settings</h1>
 
       <section className="card space-y-4">
@@ -186,6 +193,7 @@ export default function SettingsScreen({ onKeysChanged }) {
               <button
                 type="button"
                 className={`chip${settings.provider === "claude" ? " chip-on" : ""}`}
+                disabled={!settingsLoaded}
                 onClick={() => setSettings((s) => ({ ...s, provider: "claude" }))}
               >
                 Claude
@@ -193,6 +201,7 @@ export default function SettingsScreen({ onKeysChanged }) {
               <button
                 type="button"
                 className={`chip${settings.provider === "ollama" ? " chip-on" : ""}`}
+                disabled={!settingsLoaded}
                 onClick={() => setSettings((s) => ({ ...s, provider: "ollama" }))}
               >
                 Ollama (local)
@@ -209,6 +218,7 @@ export default function SettingsScreen({ onKeysChanged }) {
               min={3}
               max={30}
               className="field font-mono w-24"
+              disabled={!settingsLoaded}
               value={settings.min_results ?? ""}
               onChange={(e) => setSettings((s) => ({ ...s, min_results: e.target.value }))}
             />
@@ -241,7 +251,7 @@ export default function SettingsScreen({ onKeysChanged }) {
           )}
         </div>
         <div className="flex items-center gap-3">
-          <button type="button" className="btn-primary" onClick={saveSearchSettings}>
+          <button type="button" className="btn-primary" disabled={!settingsLoaded} onClick={saveSearchSettings}>
             Save settings
           </button>
           {saveMessage && <span className="text-sm text-moss">{saveMessage}</span>}
@@ -300,7 +310,7 @@ function ProviderCard({
               type="password"
               autoComplete="off"
               aria-label={`${info.name} API key`}
-              className="field font-mono"
+              className="field font-mono key-input"
               placeholder={keyPresent ? "•••••• key saved — paste to replace" : info.placeholder}
               value={keyInput}
               onChange={(e) => onKeyInput(e.target.value)}

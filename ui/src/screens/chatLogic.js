@@ -56,13 +56,15 @@ export function rowsToMessages(rows) {
 }
 
 // One question-and-answer exchange. `state` is read once at the start
-// ({ input, busy, messages, pinned }); `set` holds the screen's setters.
+// ({ input, busy, messages, pinned }); `set` holds the screen's setters;
+// `exchange` tracks the exchange for "Clear chat" (see chatExchanges).
 // On any failure after the question is shown, the conversation returns to
 // the question alone, so a reply that could not be stored is not shown as if
 // it were part of the history.
-export async function sendChatMessage({ api, session, profile, prefs, state, set }, given) {
+export async function sendChatMessage({ api, session, profile, prefs, state, set, exchange }, given) {
   const text = (given ?? state.input).trim();
   if (!text || state.busy || !profile) return;
+  const { current, storing } = exchange.start();
   set.error("");
   set.notes([]);
   set.input("");
@@ -70,7 +72,7 @@ export async function sendChatMessage({ api, session, profile, prefs, state, set
   set.messages(conversation);
   set.busy(true);
   try {
-    await api.appendChatMessage(session.id, "user", text, "");
+    await storing(api.appendChatMessage(session.id, "user", text, ""));
     const summary = await buildSavedJobsSummary(api, session.id);
     const reply = await api.careerChat(
       conversation.map((m) => ({ role: m.role, content: m.content })),
@@ -79,13 +81,50 @@ export async function sendChatMessage({ api, session, profile, prefs, state, set
       summary,
       state.pinned ?? null,
     );
+    if (!(await current())) return;
     set.messages([...conversation, { role: "assistant", content: reply.reply, provider: reply.provider_used }]);
     set.notes(Array.isArray(reply.fallback_notes) ? reply.fallback_notes : []);
-    await api.appendChatMessage(session.id, "assistant", reply.reply, reply.provider_used);
+    await storing(api.appendChatMessage(session.id, "assistant", reply.reply, reply.provider_used));
   } catch (err) {
+    if (!(await current())) return;
     set.error(errorText(err));
     set.messages(conversation);
   } finally {
-    set.busy(false);
+    if (await current()) set.busy(false);
   }
+}
+
+// A successful "Clear chat" ends the exchange in progress: its answer is
+// neither shown nor stored. The clear goes out only after the store call in
+// flight has answered, so the cleared log cannot receive a message of the
+// old conversation afterwards; an answer that arrives while the clear is out
+// waits for its outcome before it is shown.
+export function chatExchanges() {
+  let generation = 0;
+  let pendingStore = Promise.resolve();
+  let pendingClear = Promise.resolve();
+  return {
+    start() {
+      const mine = generation;
+      return {
+        current: async () => {
+          await pendingClear;
+          return generation === mine;
+        },
+        storing: (promise) => {
+          pendingStore = promise.catch(() => {});
+          return promise;
+        },
+      };
+    },
+    clear(clearStored) {
+      const clearing = (async () => {
+        await pendingStore;
+        await clearStored();
+        generation += 1;
+      })();
+      pendingClear = clearing.catch(() => {});
+      return clearing;
+    },
+  };
 }

@@ -44,9 +44,13 @@ function jobView(job, evaluation, tier, rationaleByQuery) {
 }
 
 // One wave: search each plan in order, drop repeated ids, score once, keep the scored listings.
+// A failed search is skipped, unless it stops the run; when every search of the wave fails,
+// the first failure ends the run (a bad key or an exhausted account is not "no matches").
 export async function searchAndEvaluate(ctx, plans, tier, rationaleByQuery) {
   const { api, profile, prefs, ui } = ctx;
   const collected = [];
+  let firstFailure = null;
+  let failures = 0;
   for (let i = 0; i < plans.length; i += 1) {
     const plan = plans[i];
     ui.setStatus(searchingStatus(i + 1, plans.length, plan.query));
@@ -55,8 +59,11 @@ export async function searchAndEvaluate(ctx, plans, tier, rationaleByQuery) {
       if (Array.isArray(jobs)) collected.push(...jobs);
     } catch (failure) {
       if (stopsTheRun(messageOf(failure))) throw failure;
+      if (failures === 0) firstFailure = failure;
+      failures += 1;
     }
   }
+  if (plans.length > 0 && failures === plans.length) throw firstFailure;
 
   const seen = new Set();
   const unique = collected.filter((job) => !seen.has(job.id) && seen.add(job.id));
