@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
   if (!db) fail(db.error());
   context.db = *db;
 
-  razide::commands::WorkerPool pool(4);
+  razide::commands::WorkerPool pool;
   // Main-thread commands run one at a time, as in the window.
   std::mutex main_thread;
 
