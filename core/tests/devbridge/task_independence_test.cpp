@@ -39,7 +39,9 @@ class TaskIndependence : public BridgeWithFakes {
   };
 };
 
-TEST_F(TaskIndependence, ACallAnswersAtOnceWhileFourOthersWaitOnSilentServers) {
+// Four silent servers each hold the same calls a few times over, more calls
+// than the bridge has cores; one more call must still answer at once.
+TEST_F(TaskIndependence, ACallAnswersAtOnceWhileFourSilentServersHoldEarlierCalls) {
   for (const char* key : {"anthropic_api_key", "serpapi_api_key", "xai_api_key", "openai_api_key"}) save_key(key);
   ASSERT_EQ(call("set_chat_providers", {{"providers", json::parse(R"([["xai","grok-4",true]])")}}),
             R"({"ok":null})");
@@ -48,30 +50,34 @@ TEST_F(TaskIndependence, ACallAnswersAtOnceWhileFourOthersWaitOnSilentServers) {
   hold_all();
   std::vector<std::future<DevbridgeProcess::Answer>> held;
   const ReleaseAtEnd release_at_end{*this};
-  held.push_back(start("ai_extract_profile", {{"sourceText", "Ann, engineer"}}));
-  held.push_back(start("search_jobs", {{"query", "engineer"}, {"sourceQuery", "engineer"}}));
-  held.push_back(start("verify_provider", {{"provider", {{"id", "openai"}, {"model", "gpt-4o-mini"}, {"enabled", true}}}}));
-  held.push_back(start("career_chat", {{"messages", json::array({{"user", "hi"}})},
-                                       {"profileJson", "{}"},
-                                       {"prefsJson", "{}"},
-                                       {"savedJobsSummary", ""}}));
-  for (auto* fake : {&anthropic, &xai, &openai}) fake->await_held(1);
-  serpapi.await_held(1);
+  constexpr std::size_t kRounds = 3;
+  for (std::size_t round = 0; round < kRounds; ++round) {
+    held.push_back(start("ai_extract_profile", {{"sourceText", "Ann, engineer"}}));
+    held.push_back(start("search_jobs", {{"query", "engineer"}, {"sourceQuery", "engineer"}}));
+    held.push_back(
+        start("verify_provider", {{"provider", {{"id", "openai"}, {"model", "gpt-4o-mini"}, {"enabled", true}}}}));
+    held.push_back(start("career_chat", {{"messages", json::array({{"user", "hi"}})},
+                                         {"profileJson", "{}"},
+                                         {"prefsJson", "{}"},
+                                         {"savedJobsSummary", ""}}));
+  }
+  for (auto* fake : {&anthropic, &xai, &openai}) fake->await_held(kRounds);
+  serpapi.await_held(kRounds);
 
   // No key is saved for google, so this task fails without touching the network.
-  EXPECT_EQ(call("verify_provider", {{"provider", {{"id", "google"}, {"model", "gemini-2.5-flash"}, {"enabled", true}}}}),
-            R"({"error":"No API key saved for google yet. Paste one above and click Save keys first."})");
+  EXPECT_EQ(
+      call("verify_provider", {{"provider", {{"id", "google"}, {"model", "gemini-2.5-flash"}, {"enabled", true}}}}),
+      R"({"error":"No API key saved for google yet. Paste one above and click Save keys first."})");
   for (auto& call : held) EXPECT_EQ(call.wait_for(0s), std::future_status::timeout);
 
   release_all();
-  std::vector<std::string> texts;
-  for (auto& call : held) texts.push_back(call.get().text);
-  EXPECT_EQ(texts, (std::vector<std::string>{
-                       R"({"ok":{"name":"Ann"}})",
-                       R"({"ok":[]})",
-                       R"({"ok":"Connected )" "\u2014" R"( openai responded via model gpt-4o-mini."})",
-                       R"({"ok":{"reply":"Ask for 180k.","provider_used":"xai","model_used":"grok-4","fallback_notes":[]}})",
-                   }));
+  const std::vector<std::string> answers = {
+      R"({"ok":{"name":"Ann"}})",
+      R"({"ok":[]})",
+      R"({"ok":"Connected )" "\u2014" R"( openai responded via model gpt-4o-mini."})",
+      R"({"ok":{"reply":"Ask for 180k.","provider_used":"xai","model_used":"grok-4","fallback_notes":[]}})",
+  };
+  for (std::size_t i = 0; i < held.size(); ++i) EXPECT_EQ(held[i].get().text, answers[i % answers.size()]) << i;
 }
 
 }  // namespace
