@@ -38,8 +38,8 @@ class CommandResult : public std::expected<ReplyJson, std::string> {
  public:
   CommandResult() = default;
   template <typename T>
-    requires(!std::same_as<std::remove_cvref_t<T>, CommandResult> && !holds_sorted_json<std::remove_cvref_t<T>>::value &&
-             std::constructible_from<Outcome, T>)
+    requires(!std::same_as<std::remove_cvref_t<T>, CommandResult> &&
+             !holds_sorted_json<std::remove_cvref_t<T>>::value && std::constructible_from<Outcome, T>)
   CommandResult(T&& value) : Outcome(std::forward<T>(value)) {}
 };
 

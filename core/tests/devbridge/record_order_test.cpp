@@ -51,10 +51,11 @@ TEST_F(RecordOrder, EveryReplyTextListsItsKeysInTheirFixedOrder) {
   for (const char* key : {"anthropic_api_key", "serpapi_api_key", "xai_api_key"}) save_key(key);
   serpapi.reply(200, kListing);
   const std::string job_id = jobs::short_hash(text::full_lower("Senior Engineer|Acme|Remote"));
-  const std::string job_text = R"({"id":")" + job_id +
-                               R"(","title":"Senior Engineer","company":"Acme","location":"Remote","via":"LinkedIn",)"
-                               R"("posted":"3 days ago","salary_raw":"$150K a year","description":"Build it.",)"
-                               R"("apply_link":"https://www.linkedin.com/jobs/view/1","source_query":"senior engineer"})";
+  const std::string job_text =
+      R"({"id":")" + job_id +
+      R"(","title":"Senior Engineer","company":"Acme","location":"Remote","via":"LinkedIn",)"
+      R"("posted":"3 days ago","salary_raw":"$150K a year","description":"Build it.",)"
+      R"("apply_link":"https://www.linkedin.com/jobs/view/1","source_query":"senior engineer"})";
   const json credentials = {{"username", "ann"}, {"password", "correct horse"}};
 
   const std::vector<Case> cases = {
