@@ -39,8 +39,9 @@ class TaskIndependence : public BridgeWithFakes {
   };
 };
 
-// Four silent servers each hold the same calls a few times over, more calls
-// than the bridge has cores; one more call must still answer at once.
+// Four silent servers hold four kinds of call three times over, more calls at
+// once than a small fixed set of threads would serve; one more call must still
+// answer at once.
 TEST_F(TaskIndependence, ACallAnswersAtOnceWhileFourSilentServersHoldEarlierCalls) {
   for (const char* key : {"anthropic_api_key", "serpapi_api_key", "xai_api_key", "openai_api_key"}) save_key(key);
   ASSERT_EQ(call("set_chat_providers", {{"providers", json::parse(R"([["xai","grok-4",true]])")}}),
