@@ -7,7 +7,7 @@ commands::CommandResult list_users(const commands::CommandContext& context, cons
   if (!guard) return std::unexpected(guard.error());
   auto statement = store::Statement::prepare(guard->connection(), "SELECT username FROM users ORDER BY username");
   if (!statement) return std::unexpected(statement.error());
-  commands::json names = commands::json::array();
+  commands::ReplyJson names = commands::ReplyJson::array();
   for (;;) {
     auto row = statement->step();
     if (!row) return std::unexpected(row.error());

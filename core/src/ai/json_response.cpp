@@ -11,7 +11,7 @@ commands::CommandResult to_json_response(nlohmann::json value) {
     return std::unexpected(text::reader_error_text(error));
   }
   // Built from a sorted map, so the reply lists the keys in ascending byte order.
-  return commands::ReplyJson(value);
+  return commands::sorted_reply(value);
 }
 
 }  // namespace razide::ai

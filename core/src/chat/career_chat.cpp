@@ -102,7 +102,7 @@ commands::CommandResult career_chat(const commands::CommandContext& context, con
 
   auto reply = run_career_chat(context, turn);
   if (!reply) return std::unexpected(reply.error());
-  return commands::json(chat_reply_json(*reply));
+  return chat_reply_json(*reply);
 }
 
 }  // namespace razide::chat

@@ -87,7 +87,7 @@ commands::CommandResult list_chat_messages(const commands::CommandContext& conte
       rows.push_back({std::move(*role), std::move(*content), std::move(*provider)});
     }
   }
-  return commands::json(rows_json(rows));
+  return rows_json(rows);
 }
 
 commands::CommandResult clear_chat(const commands::CommandContext& context, const commands::Call& call) {

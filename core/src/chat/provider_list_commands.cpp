@@ -12,7 +12,7 @@ commands::CommandResult get_chat_providers(const commands::CommandContext& conte
     list = load_chat_providers(guard->connection());
   }
   if (!list) return std::unexpected(list.error());
-  return commands::json(provider_list_json(*list));
+  return provider_list_json(*list);
 }
 
 commands::CommandResult set_chat_providers(const commands::CommandContext& context, const commands::Call& call) {

@@ -1,18 +1,19 @@
 #pragma once
-#include <condition_variable>
-#include <cstddef>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <memory>
 
 namespace razide::commands {
 
-// Fixed set of threads that run task commands; each job runs to its end.
+// Runs task commands, each on a thread of its own, so a call that waits on a
+// silent server never delays the next one: a job goes to an idle thread, or to
+// a new one when every thread is busy. Threads stay for later jobs.
+//
+// The threads share the queue with the pool and outlive it: destroying the
+// pool waits for no running job (one may be stuck until its network time-out);
+// each thread ends when its job is done.
 class WorkerPool {
  public:
-  explicit WorkerPool(std::size_t threads);
+  WorkerPool();
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -20,12 +21,11 @@ class WorkerPool {
   void post(std::function<void()> job);
 
  private:
-  void work();
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<std::function<void()>> jobs_;
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  struct Shared;
+  static void work(const std::shared_ptr<Shared>& shared);
+  // Starts one detached thread that shares the queue; false when the system refuses one.
+  static bool start_thread(const std::shared_ptr<Shared>& shared);
+  std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace razide::commands

@@ -28,7 +28,7 @@ commands::CommandResult recent_searches(const commands::CommandContext& context,
       "SELECT summary_json FROM search_history WHERE user_id = ?1 ORDER BY created_at DESC LIMIT ?2",
       {*user_id, *limit});
   if (!statement) return std::unexpected(statement.error());
-  commands::json summaries = commands::json::array();
+  commands::ReplyJson summaries = commands::ReplyJson::array();
   for (;;) {
     auto row = statement->step();
     if (!row) return std::unexpected(row.error());

@@ -10,7 +10,7 @@ commands::CommandResult extract_file_text_command(const commands::CommandContext
   if (!path) return std::unexpected(path.error());
   auto text = extract_file_text(*path);
   if (!text) return std::unexpected(text.error());
-  return commands::json(std::move(*text));
+  return std::move(*text);
 }
 
 }  // namespace razide::files

@@ -32,7 +32,7 @@ commands::CommandResult set_secret(const commands::CommandContext& context, cons
 commands::CommandResult secret_status(const commands::CommandContext& context, const commands::Call&) {
   commands::json status = commands::json::object();
   for (std::string_view name : kSecretNames) status[std::string(name)] = has_secret(*context.secrets, name);
-  return status;
+  return commands::sorted_reply(status);
 }
 
 }  // namespace razide::secrets

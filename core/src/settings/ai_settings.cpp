@@ -27,7 +27,7 @@ commands::CommandResult get_ai_settings(const commands::CommandContext& context,
   for (const auto& entry : kAiSettingKeys) {
     settings[std::string(entry.member)] = read_setting(guard->connection(), entry.key, entry.fallback);
   }
-  return settings;
+  return commands::sorted_reply(settings);
 }
 
 commands::CommandResult set_ai_settings(const commands::CommandContext& context, const commands::Call& call) {

@@ -23,8 +23,6 @@
 namespace razide::shell {
 namespace {
 
-constexpr std::size_t kWorkerThreads = 4;
-
 std::string embedded_page_uri(const app::WindowSettings& window) {
   return std::string(kAppScheme) + "://" + kAppHost + "/" + window.page;
 }
@@ -64,7 +62,7 @@ struct Application::Parts {
   CommandHandler handler;
   bool dialog_plugin = false;
   commands::CommandContext commands;
-  commands::WorkerPool pool{kWorkerThreads};
+  commands::WorkerPool pool;
   std::vector<std::string> trusted_origins;
   std::string start_uri;
   GtkWindow* window = nullptr;  // owned by GTK's toplevel list

@@ -64,10 +64,10 @@ std::string path_of(GFile* file) {
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   std::unique_ptr<DialogState> state(static_cast<DialogState*>(data));
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  json result = nullptr;
+  commands::ReplyJson result = nullptr;
   if (response == GTK_RESPONSE_ACCEPT) {
     if (state->multiple) {
-      result = json::array();
+      result = commands::ReplyJson::array();
       GSList* files = gtk_file_chooser_get_files(chooser);
       for (GSList* item = files; item; item = item->next) result.push_back(path_of(G_FILE(item->data)));
       g_slist_free_full(files, g_object_unref);

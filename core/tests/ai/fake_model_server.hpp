@@ -69,6 +69,8 @@ class FakeModelServer {
   // Requests are accepted and read but get no answer until release() (or the end of the fake).
   void hold() { gate_.hold(); }
   void release() { gate_.release(); }
+  // Returns once `count` requests are held at the same time.
+  void await_held(std::size_t count) { gate_.await_waiting(count); }
 
   std::vector<ReceivedRequest> received() const {
     std::lock_guard lock(mutex_);

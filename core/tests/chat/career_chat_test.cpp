@@ -192,8 +192,8 @@ TEST_F(CareerChat, CommandDecodesTheTurnAndRepliesWithTheRecord) {
                                         {"savedJobsSummary", ""},
                                         {"preferred", nullptr}});
   ASSERT_TRUE(reply.has_value()) << reply.error();
-  EXPECT_EQ(*reply, json({{"reply", "Sure."}, {"provider_used", "google"}, {"model_used", "gemini-2.5-flash"},
-                          {"fallback_notes", json::array()}}));
+  EXPECT_EQ(reply->dump(),
+            R"({"reply":"Sure.","provider_used":"google","model_used":"gemini-2.5-flash","fallback_notes":[]})");
   EXPECT_EQ(json::parse(gemini.seen().at(0).body)["contents"],
             json::parse(R"([{"parts":[{"text":"hi"}],"role":"user"},{"parts":[{"text":"yo"}],"role":"model"}])"));
   EXPECT_TRUE(json::parse(gemini.seen().at(0).body)["system_instruction"]["parts"][0]["text"].get<std::string>().ends_with(

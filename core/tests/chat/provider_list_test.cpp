@@ -12,18 +12,19 @@ namespace {
 using commands::json;
 using testing::ChatFixture;
 
-const json kDefaultReply = json::parse(R"([
-  {"id":"anthropic","model":"claude-sonnet-4-6","enabled":true,"verified":false},
-  {"id":"xai","model":"grok-4","enabled":false,"verified":false},
-  {"id":"google","model":"gemini-2.5-flash","enabled":false,"verified":false},
-  {"id":"openai","model":"gpt-4o-mini","enabled":false,"verified":false},
-  {"id":"ollama","model":"llama3.1","enabled":false,"verified":false}])");
+// The default list as the page receives it: compact, each entry in field order.
+const std::string kDefaultReply =
+    R"([{"id":"anthropic","model":"claude-sonnet-4-6","enabled":true,"verified":false},)"
+    R"({"id":"xai","model":"grok-4","enabled":false,"verified":false},)"
+    R"({"id":"google","model":"gemini-2.5-flash","enabled":false,"verified":false},)"
+    R"({"id":"openai","model":"gpt-4o-mini","enabled":false,"verified":false},)"
+    R"({"id":"ollama","model":"llama3.1","enabled":false,"verified":false}])";
 
 TEST(ProviderListText, DefaultListIsTheDocumentedText) {
   EXPECT_EQ(kDefaultChatProviders.size(), 374u);
   auto list = parse_provider_list(kDefaultChatProviders);
   ASSERT_TRUE(list.has_value()) << list.error();
-  EXPECT_EQ(json::parse(serialize_provider_list(*list)), kDefaultReply);
+  EXPECT_EQ(serialize_provider_list(*list), kDefaultReply);
 }
 
 TEST(ProviderListText, UpsertStatementIsTheDocumentedText) {
@@ -90,7 +91,7 @@ TEST_F(ProviderListCommands, FreshStoreGivesTheDefaultWithoutStoringIt) {
   for (int i = 0; i < 2; ++i) {
     auto reply = ctx.call("get_chat_providers");
     ASSERT_TRUE(reply.has_value()) << reply.error();
-    EXPECT_EQ(*reply, kDefaultReply);
+    EXPECT_EQ(reply->dump(), kDefaultReply);
   }
   EXPECT_EQ(stored_setting("chat_providers"), "<none>");
 }
@@ -111,7 +112,7 @@ TEST_F(ProviderListCommands, SetThenGetKeepsEveryEntryInOrder) {
             "{\"id\":\"nobody\",\"model\":\"\",\"enabled\":true,\"verified\":false}]");
   auto got = ctx.call("get_chat_providers");
   ASSERT_TRUE(got.has_value()) << got.error();
-  EXPECT_EQ(*got, json::parse(stored_setting("chat_providers")));
+  EXPECT_EQ(got->dump(), stored_setting("chat_providers"));
 }
 
 TEST_F(ProviderListCommands, StoredEmptyListStaysEmpty) {
@@ -165,9 +166,9 @@ TEST_F(ProviderListCommands, UndecodableStoredListFailsUntilReplaced) {
 
 TEST_F(ProviderListCommands, UnreadableStoredValueFallsBackToTheDefault) {
   sql("INSERT INTO app_settings (key, value) VALUES ('chat_providers', x'5b5d')");  // a blob, not text
-  EXPECT_EQ(*ctx.call("get_chat_providers"), kDefaultReply);
+  EXPECT_EQ(ctx.call("get_chat_providers")->dump(), kDefaultReply);
   sql("UPDATE app_settings SET value = CAST(x'5bff5d' AS TEXT) WHERE key = 'chat_providers'");  // not UTF-8
-  EXPECT_EQ(*ctx.call("get_chat_providers"), kDefaultReply);
+  EXPECT_EQ(ctx.call("get_chat_providers")->dump(), kDefaultReply);
 }
 
 TEST_F(ProviderListCommands, PoisonedStoreIsReported) {

@@ -18,7 +18,7 @@ struct Dispatched {
 };
 
 Dispatched dispatch(const TestContext& ctx, const std::string& name, json args) {
-  commands::WorkerPool pool(1);
+  commands::WorkerPool pool;
   std::promise<commands::CommandResult> outcome;
   const bool handled = commands::invoke_handler(ctx.context, pool, name, std::move(args),
                                                 [&](commands::CommandResult result) { outcome.set_value(result); });

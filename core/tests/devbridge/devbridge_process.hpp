@@ -17,12 +17,17 @@ extern char** environ;
 namespace razide::testing {
 
 // The built test bridge, started on a free loopback port with its own data
-// folder and in-process keys; stopped and reaped when this goes out of scope.
+// folder and in-process keys, and the service hosts of `endpoints_file` when
+// one is given; stopped and reaped when this goes out of scope.
 class DevbridgeProcess {
  public:
-  explicit DevbridgeProcess(const std::filesystem::path& data_dir) {
+  explicit DevbridgeProcess(const std::filesystem::path& data_dir, const std::filesystem::path& endpoints_file = {}) {
     std::vector<std::string> args = {RAZIDE_DEVBRIDGE_PATH, "--listen", "127.0.0.1:0", "--data-dir",
                                      data_dir.string(),     "--secrets", "memory"};
+    if (!endpoints_file.empty()) {
+      args.push_back("--endpoints");
+      args.push_back(endpoints_file.string());
+    }
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -62,16 +67,17 @@ class DevbridgeProcess {
   int port() const { return port_; }
   const std::string& key() const { return key_; }
 
-  // POST /invoke/<command> with the given key; the status and the parsed body.
+  // POST /invoke/<command> with the given key; the status, the parsed body and its text as sent.
   struct Answer {
     int status;
     nlohmann::json body;
+    std::string text;
   };
   Answer invoke(httplib::Client& client, const std::string& command, const nlohmann::json& args,
                 const std::string& key) const {
     auto response = client.Post("/invoke/" + command, {{"X-Invoke-Key", key}}, args.dump(), "application/json");
     if (!response) throw std::runtime_error("no answer from the bridge");
-    return {response->status, nlohmann::json::parse(response->body, nullptr, false)};
+    return {response->status, nlohmann::json::parse(response->body, nullptr, false), response->body};
   }
   Answer invoke(httplib::Client& client, const std::string& command, const nlohmann::json& args) const {
     return invoke(client, command, args, key_);

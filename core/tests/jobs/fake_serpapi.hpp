@@ -81,6 +81,8 @@ class FakeSerpApi {
   // Requests wait without an answer until release() (or the end of the fake).
   void hold() { gate_.hold(); }
   void release() { gate_.release(); }
+  // Returns once `count` requests are held at the same time.
+  void await_held(std::size_t count) { gate_.await_waiting(count); }
   std::vector<std::string> targets() const {
     std::lock_guard lock(mutex_);
     return targets_;

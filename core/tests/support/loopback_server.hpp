@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -46,18 +47,27 @@ class HoldGate {
       std::lock_guard lock(mutex_);
       held_ = false;
     }
-    opened_.notify_all();
+    changed_.notify_all();
   }
   // Returns once the gate is open.
   void pass() {
     std::unique_lock lock(mutex_);
-    opened_.wait(lock, [this] { return !held_; });
+    ++waiting_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !held_; });
+    --waiting_;
+  }
+  // Returns once `count` requests are inside pass() at the same time.
+  void await_waiting(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return waiting_ >= count; });
   }
 
  private:
   std::mutex mutex_;
-  std::condition_variable opened_;
+  std::condition_variable changed_;
   bool held_ = false;
+  std::size_t waiting_ = 0;
 };
 
 }  // namespace razide::testing

@@ -35,7 +35,8 @@ class BridgeView {
                                        if (command == "fail") {
                                          return responder.send(std::unexpected(std::string("it failed: \"why\"")));
                                        }
-                                       responder.send(json{{"command", command}, {"args", std::move(args)}});
+                                       const json echo = {{"command", command}, {"args", std::move(args)}};
+                                       responder.send(commands::sorted_reply(echo));
                                      }});
     view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_user_content_manager(manager.get())));
     bridge_->attach(view_);

@@ -116,6 +116,18 @@ std::optional<std::filesystem::path> static_file(const std::filesystem::path& ro
   return candidate;
 }
 
+// Serves each connection on a thread of its own, taken from a pool that grows
+// when every thread is busy: a request held by a silent server, or a page's
+// idle keep-alive connection, never keeps the next request waiting.
+class GrowingTaskQueue : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> job) override { pool_.post(std::move(job)); }
+  void shutdown() override {}
+
+ private:
+  razide::commands::WorkerPool pool_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,11 +158,12 @@ int main(int argc, char** argv) {
   if (!db) fail(db.error());
   context.db = *db;
 
-  razide::commands::WorkerPool pool(4);
+  razide::commands::WorkerPool pool;
   // Main-thread commands run one at a time, as in the window.
   std::mutex main_thread;
 
   httplib::Server server;
+  server.new_task_queue = [] { return new GrowingTaskQueue; };
   // Without it, a reply written in two pieces waits for the client's delayed acknowledgement (about 40 ms).
   server.set_tcp_nodelay(true);
   server.Post(R"(/invoke/(.+))", [&](const httplib::Request& request, httplib::Response& response) {
