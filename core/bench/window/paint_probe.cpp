@@ -32,15 +32,22 @@ constexpr int kHeight = 840;
 // A window that only shows its background has one or two colours; text and
 // borders bring many.
 constexpr std::size_t kPaintedColours = 12;
+// Time between looks at the screen: the figures are hundreds of milliseconds.
+constexpr int kPollMs = 10;
+
+// Reads one pixel row in every kRowStep: enough to meet any line of text,
+// and a small fraction of the screen, so that polling does not load the X
+// server that is painting the window being timed.
+constexpr int kRowStep = 8;
 
 std::size_t distinct_colours(Display* display) {
-  XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-  if (!image) return 0;
   std::set<unsigned long> colours;
-  for (int y = 0; y < kHeight && colours.size() < kPaintedColours; y += 2) {
-    for (int x = 0; x < kWidth; x += 2) colours.insert(XGetPixel(image, x, y));
+  for (int y = 0; y < kHeight && colours.size() < kPaintedColours; y += kRowStep) {
+    XImage* row = XGetImage(display, DefaultRootWindow(display), 0, y, kWidth, 1, AllPlanes, ZPixmap);
+    if (!row) return 0;
+    for (int x = 0; x < kWidth; x += 2) colours.insert(XGetPixel(row, x, 0));
+    XDestroyImage(row);
   }
-  XDestroyImage(image);
   return colours.size();
 }
 
@@ -112,7 +119,7 @@ int main(int argc, char** argv) {
       painted_ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
   }
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
   long pss = 0;

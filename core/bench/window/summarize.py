@@ -16,16 +16,21 @@ if not runs["app"] or not runs["bare"]:
     sys.exit(f"no complete runs: {runs}")
 
 
-def median(kind, key):
-    return statistics.median(run[key] for run in runs[kind])
+def spread(kind, key):
+    values = [run[key] for run in runs[kind]]
+    return min(values), statistics.median(values), max(values)
 
 
-print(f"{len(runs['app'])} runs of the application, {len(runs['bare'])} of the bare window; medians")
-print(f"{'':30}{'application':>14}{'bare window':>14}{'ratio':>8}{'goal':>9}")
-for label, key, unit, goal in (("first paint", "first_paint_ms", "ms", "< 1.2"),
-                               ("memory, PSS of all processes", "pss_kb", "KiB", "< 1.1"),
-                               ("memory, RSS of all processes", "rss_kb", "KiB", "")):
-    app, bare = median("app", key), median("bare", key)
-    print(f"{label:30}{app:>10.0f} {unit:<3}{bare:>10.0f} {unit:<3}{app / bare:>8.2f}{goal:>9}")
-print(f"{'processes':30}{median('app', 'processes'):>14.0f}{median('bare', 'processes'):>14.0f}")
-print(f"{'stripped binary':30}{int(sys.argv[1]) / 1e6:>10.2f} MB{'':>25}{'< 10 MB':>9}")
+print(f"{len(runs['app'])} runs of the application, {len(runs['bare'])} of the bare window, taking turns")
+print(f"{'':30}{'application min/median/max':>30}{'bare window min/median/max':>30}{'ratio':>8}{'goal':>8}")
+for label, key, unit, goal in (("first paint", "first_paint_ms", "ms", 1.2),
+                               ("memory, PSS of all processes", "pss_kb", "KiB", 1.1),
+                               ("memory, RSS of all processes", "rss_kb", "KiB", None)):
+    app, bare = spread("app", key), spread("bare", key)
+    ratio = app[1] / bare[1]
+    verdict = "" if goal is None else f"< {goal}" + ("" if ratio < goal else " miss")
+    print(f"{label:30}{'/'.join(f'{v:.0f}' for v in app):>26} {unit:<3}"
+          f"{'/'.join(f'{v:.0f}' for v in bare):>26} {unit:<3}{ratio:>8.2f}  {verdict}")
+print(f"{'processes':30}{spread('app', 'processes')[1]:>26.0f}{spread('bare', 'processes')[1]:>30.0f}")
+size_mb = int(sys.argv[1]) / 1e6
+print(f"{'stripped binary':30}{size_mb:>26.2f} MB{'':>39}< 10 MB" + ("" if size_mb < 10 else " miss"))

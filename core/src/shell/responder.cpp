@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "commands/reply_writer.hpp"
 #include "shell/main_loop.hpp"
 
 namespace razide::shell {
@@ -12,7 +13,7 @@ constexpr const char* kNoAnswer = "the call ended without an answer";
 void answer(WebKitScriptMessageReply* reply, JSCContext* context, const commands::CommandResult& result) {
   if (result) {
     // The page parses the text, so any JSON value crosses as-is.
-    const std::string text = result->dump(-1, ' ', false, commands::json::error_handler_t::replace);
+    const std::string text = commands::write_reply(*result);
     g_autoptr(JSCValue) value = jsc_value_new_string(context, text.c_str());
     webkit_script_message_reply_return_value(reply, value);
   } else {

@@ -17,6 +17,7 @@
 
 #include "app/security_policy.hpp"
 #include "commands/dispatcher.hpp"
+#include "commands/reply_writer.hpp"
 #include "net/endpoints.hpp"
 #include "secrets/memory_secret_store.hpp"
 #include "secrets/system_secret_store.hpp"
@@ -187,8 +188,7 @@ int main(int argc, char** argv) {
       }
     }
     response.status = 200;
-    response.set_content(answer.dump(-1, ' ', false, razide::commands::ReplyJson::error_handler_t::replace),
-                         "application/json");
+    response.set_content(razide::commands::write_reply(answer), "application/json");
   });
 
   if (!options.static_dir.empty()) {
