@@ -16,6 +16,10 @@ constexpr std::array<bool, 256> kPlain = [] {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
+// Marks a binary value as JSON text written ahead (see `written_reply`); the
+// page never receives binary values otherwise.
+constexpr std::uint64_t kWrittenJsonSubtype = 0x4A534F4E;  // "JSON"
+
 struct Utf8Sequence {
   std::size_t length;  // bytes the sequence should have; 0 for a byte that cannot start one
   std::uint8_t second_low;
@@ -77,7 +81,9 @@ void write_control(unsigned char byte, std::string& out) {
   }
 }
 
-void write_string(std::string_view text, std::string& out) {
+}  // namespace
+
+void append_json_string(std::string_view text, std::string& out) {
   out += '"';
   std::size_t i = 0;
   while (i < text.size()) {
@@ -101,6 +107,8 @@ void write_string(std::string_view text, std::string& out) {
   out += '"';
 }
 
+namespace {
+
 template <typename Integer>
 void write_integer(Integer number, std::string& out) {
   char digits[24];
@@ -114,7 +122,7 @@ void write_value(const ReplyJson& value, std::string& out) {
     case ReplyJson::value_t::boolean: out += value.get<bool>() ? "true" : "false"; return;
     case ReplyJson::value_t::number_integer: write_integer(value.get<std::int64_t>(), out); return;
     case ReplyJson::value_t::number_unsigned: write_integer(value.get<std::uint64_t>(), out); return;
-    case ReplyJson::value_t::string: write_string(value.get_ref<const std::string&>(), out); return;
+    case ReplyJson::value_t::string: append_json_string(value.get_ref<const std::string&>(), out); return;
     case ReplyJson::value_t::array: {
       out += '[';
       bool first = true;
@@ -132,7 +140,7 @@ void write_value(const ReplyJson& value, std::string& out) {
       for (const auto& [key, member] : value.get_ref<const ReplyJson::object_t&>()) {
         if (!first) out += ',';
         first = false;
-        write_string(key, out);
+        append_json_string(key, out);
         out += ':';
         write_value(member, out);
       }
@@ -140,6 +148,10 @@ void write_value(const ReplyJson& value, std::string& out) {
       return;
     }
     default:
+      if (const auto written = written_text(value)) {
+        out += *written;
+        return;
+      }
       // Floating-point numbers, binary values: rare in replies, and their
       // shortest round-trip form is the library's own.
       out += value.dump(-1, ' ', false, ReplyJson::error_handler_t::replace);
@@ -151,6 +163,7 @@ void write_value(const ReplyJson& value, std::string& out) {
 std::size_t estimated_size(const ReplyJson& value) {
   switch (value.type()) {
     case ReplyJson::value_t::string: return value.get_ref<const std::string&>().size() + 2;
+    case ReplyJson::value_t::binary: return value.get_binary().size();
     case ReplyJson::value_t::array: {
       std::size_t size = 2;
       for (const auto& element : value) size += estimated_size(element) + 1;
@@ -166,6 +179,22 @@ std::size_t estimated_size(const ReplyJson& value) {
 }
 
 }  // namespace
+
+ReplyJson written_reply(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  ReplyJson::binary_t::container_type copy;
+  copy.reserve(text.size());
+  copy.insert(copy.end(), bytes, bytes + text.size());
+  return ReplyJson::binary(std::move(copy), kWrittenJsonSubtype);
+}
+
+std::optional<std::string_view> written_text(const ReplyJson& value) {
+  if (!value.is_binary() || !value.get_binary().has_subtype() || value.get_binary().subtype() != kWrittenJsonSubtype) {
+    return std::nullopt;
+  }
+  const auto& bytes = value.get_binary();
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
 
 std::string write_reply(const ReplyJson& value) {
   std::string out;

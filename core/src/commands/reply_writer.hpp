@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "commands/command_context.hpp"
 
@@ -10,5 +12,16 @@ namespace razide::commands {
 // `dump(-1, ' ', false, error_handler_t::replace)` writes, but several times
 // faster on large replies (plain runs copied whole into a buffer sized ahead).
 std::string write_reply(const ReplyJson& value);
+
+// Appends `text` as a JSON string, escaped exactly as `write_reply` escapes it.
+void append_json_string(std::string_view text, std::string& out);
+
+// A result whose JSON text the command wrote itself, straight from its rows,
+// for lists too large to build as a value first. `write_reply` copies the text
+// out as it is, so the page receives the value the text holds.
+ReplyJson written_reply(std::string_view text);
+
+// The text of a `written_reply`; nothing for any other value.
+std::optional<std::string_view> written_text(const ReplyJson& value);
 
 }  // namespace razide::commands

@@ -188,7 +188,12 @@ int main(int argc, char** argv) {
       }
     }
     response.status = 200;
-    response.set_content(razide::commands::write_reply(answer), "application/json");
+    // Served from the written text itself: a large reply is not copied again.
+    auto body = std::make_shared<const std::string>(razide::commands::write_reply(answer));
+    response.set_content_provider(body->size(), "application/json",
+                                  [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                    return sink.write(body->data() + offset, length);
+                                  });
   });
 
   if (!options.static_dir.empty()) {
