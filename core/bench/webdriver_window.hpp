@@ -3,10 +3,14 @@
 // WebKitWebDriver on a free loopback port, opens a session on the given test
 // build (one that allows automation) and runs scripts in its page. Needs a
 // display and a session bus of its own (core/tests/window/with-desktop.sh).
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -67,10 +71,16 @@ class WebDriverWindow {
 
  private:
   static int free_port() {
-    httplib::Server probe;
-    const int port = probe.bind_to_any_port("127.0.0.1");
-    if (port <= 0) throw std::runtime_error("no free loopback port");
-    return port;
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    if (probe >= 0) close(probe);
+    if (!bound) throw std::runtime_error("no free loopback port");
+    return ntohs(address.sin_port);
   }
 
   nlohmann::json post(const std::string& path, const nlohmann::json& body) {
