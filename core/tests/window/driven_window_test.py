@@ -221,11 +221,16 @@ class LargeReply(unittest.TestCase):
             expected = [{"id": ids[h], "job_hash": h, "job_json": j, "status": s, "saved_at": at}
                         for h, j, s, at in sorted(by_hash, key=lambda row: row[3], reverse=True)]
 
-            listed = wd.invoke(driver, "list_saved_jobs", {"userId": user})
-            self.assertIn("ok", listed)
-            self.assertEqual(len(listed["ok"]), len(expected))
-            self.assertEqual(list(listed["ok"][0]), ["id", "job_hash", "job_json", "status", "saved_at"])
-            self.assertEqual(listed["ok"], expected)
+            # WebDriver does not keep member order on its way out: the page reads it.
+            listed = driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "window.__RAZIDE__.invoke('list_saved_jobs', {userId: arguments[0]}).then("
+                "  (jobs) => done({jobs, orders: [...new Set(jobs.map((job) => Object.keys(job).join(',')))]}),"
+                "  (message) => done({error: message}));", user)
+            self.assertNotIn("error", listed)
+            self.assertEqual(listed["orders"], ["id,job_hash,job_json,status,saved_at"])
+            self.assertEqual(len(listed["jobs"]), len(expected))
+            self.assertEqual(listed["jobs"], expected)
         finally:
             driver.quit()
 
