@@ -20,6 +20,19 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 // page never receives binary values otherwise.
 constexpr std::uint64_t kWrittenJsonSubtype = 0x4A534F4E;  // "JSON"
 
+// The writer fills either a string (a whole reply) or the bytes of a
+// written reply; both grow at the end.
+template <typename Buffer>
+void put(Buffer& out, std::string_view text) {
+  const auto* first = reinterpret_cast<const typename Buffer::value_type*>(text.data());
+  out.insert(out.end(), first, first + text.size());
+}
+
+template <typename Buffer>
+void put(Buffer& out, char c) {
+  out.push_back(static_cast<typename Buffer::value_type>(c));
+}
+
 struct Utf8Sequence {
   std::size_t length;  // bytes the sequence should have; 0 for a byte that cannot start one
   std::uint8_t second_low;
@@ -43,11 +56,12 @@ Utf8Sequence sequence_for(std::uint8_t lead) {
 // none) and returns how many bytes it consumed. A sequence cut short is
 // replaced and the byte that broke it is read again on its own; a cut at the
 // end of the text gives one U+FFFD for the rest.
-std::size_t write_non_ascii(std::string_view text, std::size_t at, std::string& out) {
+template <typename Buffer>
+std::size_t write_non_ascii(std::string_view text, std::size_t at, Buffer& out) {
   const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
   const Utf8Sequence sequence = sequence_for(byte(at));
   if (sequence.length == 0) {
-    out += kReplacement;
+    put(out, kReplacement);
     return 1;
   }
   std::size_t matched = 1;
@@ -58,56 +72,50 @@ std::size_t write_non_ascii(std::string_view text, std::size_t at, std::string& 
     if (!fits) break;
     ++matched;
   }
-  if (matched == sequence.length) {
-    out.append(text.substr(at, matched));
-  } else {
-    out += kReplacement;
-  }
+  put(out, matched == sequence.length ? text.substr(at, matched) : kReplacement);
   return matched;
 }
 
-void write_control(unsigned char byte, std::string& out) {
+template <typename Buffer>
+void write_control(unsigned char byte, Buffer& out) {
   switch (byte) {
-    case '\b': out += "\\b"; return;
-    case '\t': out += "\\t"; return;
-    case '\n': out += "\\n"; return;
-    case '\f': out += "\\f"; return;
-    case '\r': out += "\\r"; return;
+    case '\b': put(out, "\\b"); return;
+    case '\t': put(out, "\\t"); return;
+    case '\n': put(out, "\\n"); return;
+    case '\f': put(out, "\\f"); return;
+    case '\r': put(out, "\\r"); return;
     default: {
       constexpr const char* kHex = "0123456789abcdef";
       const char escaped[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
-      out.append(escaped, sizeof escaped);
+      put(out, std::string_view(escaped, sizeof escaped));
     }
   }
 }
 
-}  // namespace
-
-void append_json_string(std::string_view text, std::string& out) {
-  out += '"';
+template <typename Buffer>
+void write_string(std::string_view text, Buffer& out) {
+  put(out, '"');
   std::size_t i = 0;
   while (i < text.size()) {
     std::size_t run = i;
     while (run < text.size() && kPlain[static_cast<unsigned char>(text[run])]) ++run;
-    out.append(text.data() + i, run - i);
+    put(out, text.substr(i, run - i));
     i = run;
     if (i == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x80) {
       i += write_non_ascii(text, i, out);
     } else if (byte == '"' || byte == '\\') {
-      out += '\\';
-      out += static_cast<char>(byte);
+      put(out, '\\');
+      put(out, static_cast<char>(byte));
       ++i;
     } else {
       write_control(byte, out);
       ++i;
     }
   }
-  out += '"';
+  put(out, '"');
 }
-
-namespace {
 
 template <typename Integer>
 void write_integer(Integer number, std::string& out) {
@@ -122,7 +130,7 @@ void write_value(const ReplyJson& value, std::string& out) {
     case ReplyJson::value_t::boolean: out += value.get<bool>() ? "true" : "false"; return;
     case ReplyJson::value_t::number_integer: write_integer(value.get<std::int64_t>(), out); return;
     case ReplyJson::value_t::number_unsigned: write_integer(value.get<std::uint64_t>(), out); return;
-    case ReplyJson::value_t::string: append_json_string(value.get_ref<const std::string&>(), out); return;
+    case ReplyJson::value_t::string: write_string(value.get_ref<const std::string&>(), out); return;
     case ReplyJson::value_t::array: {
       out += '[';
       bool first = true;
@@ -140,7 +148,7 @@ void write_value(const ReplyJson& value, std::string& out) {
       for (const auto& [key, member] : value.get_ref<const ReplyJson::object_t&>()) {
         if (!first) out += ',';
         first = false;
-        append_json_string(key, out);
+        write_string(key, out);
         out += ':';
         write_value(member, out);
       }
@@ -180,13 +188,11 @@ std::size_t estimated_size(const ReplyJson& value) {
 
 }  // namespace
 
-ReplyJson written_reply(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  ReplyJson::binary_t::container_type copy;
-  copy.reserve(text.size());
-  copy.insert(copy.end(), bytes, bytes + text.size());
-  return ReplyJson::binary(std::move(copy), kWrittenJsonSubtype);
-}
+void append_raw(std::string_view text, JsonBytes& out) { put(out, text); }
+
+void append_json_string(std::string_view text, JsonBytes& out) { write_string(text, out); }
+
+ReplyJson written_reply(JsonBytes text) { return ReplyJson::binary(std::move(text), kWrittenJsonSubtype); }
 
 std::optional<std::string_view> written_text(const ReplyJson& value) {
   if (!value.is_binary() || !value.get_binary().has_subtype() || value.get_binary().subtype() != kWrittenJsonSubtype) {

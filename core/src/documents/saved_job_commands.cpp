@@ -9,20 +9,20 @@ namespace razide::documents {
 namespace {
 
 // Appends one saved_jobs row as a SavedJob record, members in field order.
-std::expected<void, std::string> append_saved_job(const store::Statement& row, std::string& out) {
+std::expected<void, std::string> append_saved_job(const store::Statement& row, commands::JsonBytes& out) {
   auto id = row.read_int64(0);
   if (!id) return std::unexpected(id.error());
   char digits[24];
-  out += "{\"id\":";
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, *id).ptr);
+  commands::append_raw("{\"id\":", out);
+  commands::append_raw(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, *id).ptr), out);
   for (const auto& [column, member] : {std::pair{1, ",\"job_hash\":"}, {2, ",\"job_json\":"},
                                        {3, ",\"status\":"}, {4, ",\"saved_at\":"}}) {
     auto text = row.read_text_view(column);
     if (!text) return std::unexpected(text.error());
-    out += member;
+    commands::append_raw(member, out);
     commands::append_json_string(*text, out);
   }
-  out += '}';
+  commands::append_raw("}", out);
   return {};
 }
 
@@ -61,17 +61,18 @@ commands::CommandResult list_saved_jobs(const commands::CommandContext& context,
   if (!count) return std::unexpected(count.error());
   if (auto counted = count->step(); !counted) return std::unexpected(counted.error());
   const auto rows = static_cast<std::size_t>(count->column_int64(0));
-  std::string jobs = "[";
+  commands::JsonBytes jobs;
+  commands::append_raw("[", jobs);
   for (std::size_t written = 0;; ++written) {
     auto row = statement->step();
     if (!row) return std::unexpected(row.error());
     if (!*row) break;
-    if (written > 0) jobs += ',';
+    if (written > 0) commands::append_raw(",", jobs);
     if (auto appended = append_saved_job(*statement, jobs); !appended) return std::unexpected(appended.error());
     if (written == 0) jobs.reserve(jobs.size() * rows * 5 / 4);
   }
-  jobs += ']';
-  return commands::written_reply(jobs);
+  commands::append_raw("]", jobs);
+  return commands::written_reply(std::move(jobs));
 }
 
 commands::CommandResult set_job_status(const commands::CommandContext& context, const commands::Call& call) {
