@@ -15,9 +15,9 @@
 #include <sstream>
 #include <string>
 
+#include "answer_body.hpp"
 #include "app/security_policy.hpp"
 #include "commands/dispatcher.hpp"
-#include "commands/reply_writer.hpp"
 #include "net/endpoints.hpp"
 #include "secrets/memory_secret_store.hpp"
 #include "secrets/system_secret_store.hpp"
@@ -188,12 +188,7 @@ int main(int argc, char** argv) {
       }
     }
     response.status = 200;
-    // Served from the written text itself: a large reply is not copied again.
-    auto body = std::make_shared<const std::string>(razide::commands::write_reply(answer));
-    response.set_content_provider(body->size(), "application/json",
-                                  [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                    return sink.write(body->data() + offset, length);
-                                  });
+    razide::devbridge::set_answer(response, std::move(answer));
   });
 
   if (!options.static_dir.empty()) {
