@@ -179,7 +179,9 @@ std::size_t estimated_size(const ReplyJson& value) {
     }
     case ReplyJson::value_t::object: {
       std::size_t size = 2;
-      for (const auto& [key, member] : value.get_ref<const ReplyJson::object_t&>()) size += key.size() + 4 + estimated_size(member);
+      for (const auto& [key, member] : value.get_ref<const ReplyJson::object_t&>()) {
+        size += key.size() + 4 + estimated_size(member);
+      }
       return size;
     }
     default: return 8;

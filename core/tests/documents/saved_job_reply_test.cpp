@@ -55,7 +55,8 @@ TEST(SavedJobReplyTest, AwkwardTextIsWrittenByteForByteAsTheLibraryDumpedIt) {
     }
   }
   const commands::json args = {{"userId", 1}};
-  auto listed = commands::find_command("list_saved_jobs")->handler(ctx.context, commands::Call{"list_saved_jobs", args});
+  const auto* list_saved_jobs = commands::find_command("list_saved_jobs");
+  auto listed = list_saved_jobs->handler(ctx.context, commands::Call{list_saved_jobs->name, args});
   ASSERT_TRUE(listed.has_value()) << listed.error();
   const std::string written = commands::write_reply(*listed);
   EXPECT_EQ(written, listed_through_a_value(*ctx.context.db, 1));
@@ -66,7 +67,8 @@ TEST(SavedJobReplyTest, AwkwardTextIsWrittenByteForByteAsTheLibraryDumpedIt) {
 TEST(SavedJobReplyTest, AnAccountWithoutSavedJobsGetsAnEmptyListText) {
   TestContext ctx;
   const commands::json args = {{"userId", 7}};
-  auto listed = commands::find_command("list_saved_jobs")->handler(ctx.context, commands::Call{"list_saved_jobs", args});
+  const auto* list_saved_jobs = commands::find_command("list_saved_jobs");
+  auto listed = list_saved_jobs->handler(ctx.context, commands::Call{list_saved_jobs->name, args});
   ASSERT_TRUE(listed.has_value()) << listed.error();
   EXPECT_EQ(commands::write_reply(*listed), "[]");
 }
