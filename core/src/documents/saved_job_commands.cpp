@@ -1,24 +1,29 @@
+#include <charconv>
+
 #include "commands/args.hpp"
+#include "commands/reply_writer.hpp"
 #include "documents/document_commands.hpp"
 #include "documents/statement_runner.hpp"
 
 namespace razide::documents {
 namespace {
 
-using Reply = commands::CommandResult::value_type;
-
-// One saved_jobs row as a SavedJob record, members in field order.
-std::expected<Reply, std::string> saved_job(const store::Statement& row) {
+// Appends one saved_jobs row as a SavedJob record, members in field order.
+std::expected<void, std::string> append_saved_job(const store::Statement& row, commands::JsonBytes& out) {
   auto id = row.read_int64(0);
   if (!id) return std::unexpected(id.error());
-  Reply out = Reply::object();
-  out["id"] = *id;
-  for (const auto& [column, name] : {std::pair{1, "job_hash"}, {2, "job_json"}, {3, "status"}, {4, "saved_at"}}) {
-    auto text = row.read_text(column);
+  char digits[24];
+  commands::append_raw("{\"id\":", out);
+  commands::append_raw(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, *id).ptr), out);
+  for (const auto& [column, member] : {std::pair{1, ",\"job_hash\":"}, {2, ",\"job_json\":"},
+                                       {3, ",\"status\":"}, {4, ",\"saved_at\":"}}) {
+    auto text = row.read_text_view(column);
     if (!text) return std::unexpected(text.error());
-    out[name] = std::move(*text);
+    commands::append_raw(member, out);
+    commands::append_json_string(*text, out);
   }
-  return out;
+  commands::append_raw("}", out);
+  return {};
 }
 
 }  // namespace
@@ -49,16 +54,25 @@ commands::CommandResult list_saved_jobs(const commands::CommandContext& context,
       "SELECT id, job_hash, job_json, status, saved_at FROM saved_jobs WHERE user_id = ?1 ORDER BY saved_at DESC",
       {*user_id});
   if (!statement) return std::unexpected(statement.error());
-  Reply jobs = Reply::array();
-  for (;;) {
+  // The list can hold tens of megabytes: it is written as JSON text straight
+  // from the rows rather than built as a value first, into a buffer sized
+  // after the first row for all of them, so that it is rarely copied.
+  auto count = prepare_bound(guard->connection(), "SELECT count(*) FROM saved_jobs WHERE user_id = ?1", {*user_id});
+  if (!count) return std::unexpected(count.error());
+  if (auto counted = count->step(); !counted) return std::unexpected(counted.error());
+  const auto rows = static_cast<std::size_t>(count->column_int64(0));
+  commands::JsonBytes jobs;
+  commands::append_raw("[", jobs);
+  for (std::size_t written = 0;; ++written) {
     auto row = statement->step();
     if (!row) return std::unexpected(row.error());
     if (!*row) break;
-    auto job = saved_job(*statement);
-    if (!job) return std::unexpected(job.error());
-    jobs.push_back(std::move(*job));
+    if (written > 0) commands::append_raw(",", jobs);
+    if (auto appended = append_saved_job(*statement, jobs); !appended) return std::unexpected(appended.error());
+    if (written == 0) jobs.reserve(jobs.size() * rows * 5 / 4);
   }
-  return jobs;
+  commands::append_raw("]", jobs);
+  return commands::written_reply(std::move(jobs));
 }
 
 commands::CommandResult set_job_status(const commands::CommandContext& context, const commands::Call& call) {

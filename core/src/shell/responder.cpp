@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "commands/reply_writer.hpp"
 #include "shell/main_loop.hpp"
 
 namespace razide::shell {
@@ -11,9 +12,14 @@ constexpr const char* kNoAnswer = "the call ended without an answer";
 
 void answer(WebKitScriptMessageReply* reply, JSCContext* context, const commands::CommandResult& result) {
   if (result) {
-    // The page parses the text, so any JSON value crosses as-is.
-    const std::string text = result->dump(-1, ' ', false, commands::json::error_handler_t::replace);
-    g_autoptr(JSCValue) value = jsc_value_new_string(context, text.c_str());
+    // The page parses the text, so any JSON value crosses as-is. A text the
+    // command wrote itself crosses without another copy.
+    std::string text;
+    const auto written = commands::written_text(*result);
+    if (!written) text = commands::write_reply(*result);
+    const std::string_view json = written ? *written : text;
+    g_autoptr(GBytes) bytes = g_bytes_new_static(json.data(), json.size());
+    g_autoptr(JSCValue) value = jsc_value_new_string_from_bytes(context, bytes);
     webkit_script_message_reply_return_value(reply, value);
   } else {
     webkit_script_message_reply_return_error_message(reply, result.error().c_str());

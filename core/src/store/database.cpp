@@ -52,6 +52,9 @@ std::expected<std::shared_ptr<DbState>, std::string> setup_database(const std::f
   for (const char* statement : kSchemaStatements) {
     if (auto created = exec(raw, statement); !created) return std::unexpected(created.error());
   }
+  // An index is only a speed-up: a table of another shape, which has not the
+  // indexed columns, still opens, and its commands fail as they would without it.
+  for (const char* statement : kIndexStatements) (void)exec(raw, statement);
   return std::make_shared<DbState>(std::move(connection));
 }
 

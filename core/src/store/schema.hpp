@@ -49,4 +49,12 @@ inline constexpr const char* kSchemaStatements[] = {
     ")",
 };
 
+// Indexes that only speed up reads, created when missing after the tables.
+// The saved-job list walks this one instead of sorting every row of the
+// account; rows saved within the same second come in job_hash order, the
+// order the list had when it was sorted from the (user_id, job_hash) index.
+inline constexpr const char* kIndexStatements[] = {
+    "CREATE INDEX IF NOT EXISTS saved_jobs_newest_first ON saved_jobs (user_id, saved_at DESC, job_hash)",
+};
+
 }  // namespace razide::store

@@ -93,10 +93,19 @@ std::expected<std::int64_t, std::string> Statement::read_int64(int column) const
 }
 
 std::expected<std::string, std::string> Statement::read_text(int column) const {
+  auto text = read_text_view(column);
+  if (!text) return std::unexpected(text.error());
+  return std::string(*text);
+}
+
+std::expected<std::string_view, std::string> Statement::read_text_view(int column) const {
   if (sqlite3_column_type(stmt_.get(), column) != SQLITE_TEXT) {
     return std::unexpected(invalid_column_type(stmt_.get(), column));
   }
-  return column_text(column);
+  const auto* bytes = sqlite3_column_text(stmt_.get(), column);
+  const int size = sqlite3_column_bytes(stmt_.get(), column);
+  return bytes ? std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size))
+               : std::string_view();
 }
 
 }  // namespace razide::store

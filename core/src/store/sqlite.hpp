@@ -39,6 +39,8 @@ class Statement {
   // Strict reads: a value of another storage type is an error naming the column.
   std::expected<std::int64_t, std::string> read_int64(int column) const;
   std::expected<std::string, std::string> read_text(int column) const;
+  // The same read without a copy: the view is valid until the next step.
+  std::expected<std::string_view, std::string> read_text_view(int column) const;
 
  private:
   struct Finalizer {

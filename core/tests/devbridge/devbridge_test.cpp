@@ -86,5 +86,39 @@ TEST_F(DevbridgeTest, ArgumentsNestedTooDeepAreRefusedAndTheBridgeLivesOn) {
   EXPECT_EQ(bridge.invoke(client, "list_users", json::object()).body, json::parse(R"({"ok": []})"));
 }
 
+TEST_F(DevbridgeTest, ASavedJobListIsAnsweredAsTextInFieldOrderWhateverItsSize) {
+  const json credentials = {{"username", "ann"}, {"password", "correct horse"}};
+  ASSERT_EQ(bridge.invoke(client, "register_user", credentials).status, 200);
+  const auto list = [&] {
+    auto response = client.Post("/invoke/list_saved_jobs", {{"X-Invoke-Key", bridge.key()}},
+                                R"({"userId": 1})", "application/json");
+    EXPECT_TRUE(response);
+    return response ? response->body : std::string();
+  };
+  EXPECT_EQ(list(), R"({"ok":[]})");
+
+  const std::string awkward = "{\"note\":\"tab\there \u2028 \U0001F600\"} \x01";
+  ASSERT_EQ(bridge.invoke(client, "save_job", {{"userId", 1}, {"jobHash", "00aa"}, {"jobJson", awkward}}).status, 200);
+  const std::string body = list();
+  // Quotes, backslashes and control characters escaped; U+2028 and emoji as UTF-8.
+  const std::string prefix = R"({"ok":[{"id":1,"job_hash":"00aa","job_json":"{\"note\":\"tab\there )"
+                             "\u2028 \U0001F600" R"(\"} \u0001","status":"saved","saved_at":")";
+  EXPECT_TRUE(body.starts_with(prefix)) << body;
+  EXPECT_TRUE(body.ends_with(R"("}]})")) << body;
+
+  // A list of several megabytes arrives whole.
+  const std::string large(300000, 'x');
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(bridge.invoke(client, "save_job", {{"userId", 1}, {"jobHash", std::to_string(i)}, {"jobJson", large}})
+                  .status,
+              200);
+  }
+  const json parsed = json::parse(list());
+  ASSERT_EQ(parsed["ok"].size(), 21u);
+  for (const auto& job : parsed["ok"]) {
+    if (job["job_hash"] != "00aa") EXPECT_EQ(job["job_json"], large);
+  }
+}
+
 }  // namespace
 }  // namespace razide::testing

@@ -3,6 +3,7 @@
 
 #include "commands/command_context.hpp"
 #include "commands/command_table.hpp"
+#include "commands/reply_writer.hpp"
 #include "secrets/memory_secret_store.hpp"
 #include "store/database.hpp"
 #include "support/temp_dir.hpp"
@@ -24,11 +25,16 @@ struct TestContext {
     context.endpoints = std::make_shared<const net::Endpoints>(std::move(endpoints));
   }
 
-  // Runs one command by name, as the page would, decoding arguments from `args`.
+  // Runs one command by name, as the page would, decoding arguments from `args`;
+  // a result written as text comes back as the value the page receives.
   commands::CommandResult call(std::string_view name, const commands::json& args = commands::json::object()) const {
     const auto* spec = commands::find_command(name);
     if (!spec) throw std::runtime_error("command not available: " + std::string(name));
-    return spec->handler(context, commands::Call{spec->name, args});
+    auto result = spec->handler(context, commands::Call{spec->name, args});
+    if (result) {
+      if (const auto text = commands::written_text(*result)) *result = commands::ReplyJson::parse(*text);
+    }
+    return result;
   }
 };
 

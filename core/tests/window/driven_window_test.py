@@ -1,7 +1,9 @@
 """The test build's window driven by WebKitWebDriver: the bridge, the page's
 security policy, navigation, downloads and a front-end flow."""
 import http.server
+import json
 import os
+import sqlite3
 import sys
 import threading
 import unittest
@@ -185,6 +187,50 @@ class FrontEndFlow(unittest.TestCase):
             self.assertTrue(driver.find_elements(By.XPATH, "//button[contains(., 'Switch account')]"))
             # The account is in the store the window opened.
             self.assertIn("grace", wd.invoke(driver, "list_users")["ok"])
+        finally:
+            driver.quit()
+
+
+class LargeReply(unittest.TestCase):
+    def test_thousands_of_saved_jobs_reach_the_page_intact(self):
+        database = harness.data_folder() / "razide_dudador.db"
+        driver = wd.start(APP)
+        try:
+            wd.wait_until(lambda: driver.execute_script("return typeof window.__RAZIDE__ === 'object'"),
+                          what="the bridge")
+            awkward = 'say "hi" \\ back\\slash \n\t\x01\x1f\x7f caf\u00e9 \u2028\u2029 \U0001F600 \uffff'
+            rows = []
+            for i in range(4000):
+                document = json.dumps({"id": f"job{i}", "note": awkward, "description": "d" * 2000}, ensure_ascii=False)
+                # Two jobs in each second, saved in an order unlike their hash order.
+                rows.append(("%016x" % ((i * 7919) % 4000), document, "applied" if i % 3 else awkward,
+                             "2024-01-01 00:%02d:%02d" % (i // 2 // 60 % 60, i // 2 % 60)))
+            connection = sqlite3.connect(database)
+            try:
+                with connection:
+                    user = connection.execute(
+                        "INSERT INTO users (username, password_hash) VALUES ('lists', 'x')").lastrowid
+                    connection.executemany(
+                        "INSERT INTO saved_jobs (user_id, job_hash, job_json, status, saved_at) "
+                        "VALUES (?, ?, ?, ?, ?)", [(user, *row) for row in rows])
+                ids = dict(connection.execute("SELECT job_hash, id FROM saved_jobs WHERE user_id = ?", (user,)))
+            finally:
+                connection.close()
+            # Newest first; jobs saved in the same second in hash order.
+            by_hash = sorted(rows, key=lambda row: row[0])
+            expected = [{"id": ids[h], "job_hash": h, "job_json": j, "status": s, "saved_at": at}
+                        for h, j, s, at in sorted(by_hash, key=lambda row: row[3], reverse=True)]
+
+            # WebDriver does not keep member order on its way out: the page reads it.
+            listed = driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "window.__RAZIDE__.invoke('list_saved_jobs', {userId: arguments[0]}).then("
+                "  (jobs) => done({jobs, orders: [...new Set(jobs.map((job) => Object.keys(job).join(',')))]}),"
+                "  (message) => done({error: message}));", user)
+            self.assertNotIn("error", listed)
+            self.assertEqual(listed["orders"], ["id,job_hash,job_json,status,saved_at"])
+            self.assertEqual(len(listed["jobs"]), len(expected))
+            self.assertEqual(listed["jobs"], expected)
         finally:
             driver.quit()
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "answer_body.hpp"
 #include "app/security_policy.hpp"
 #include "commands/dispatcher.hpp"
 #include "net/endpoints.hpp"
@@ -202,8 +203,7 @@ int main(int argc, char** argv) {
       }
     }
     response.status = 200;
-    response.set_content(answer.dump(-1, ' ', false, razide::commands::ReplyJson::error_handler_t::replace),
-                         "application/json");
+    razide::devbridge::set_answer(response, std::move(answer));
   });
 
   if (!options.static_dir.empty()) {
