@@ -49,6 +49,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# The locked front-end tools run on Node.js 18 (Debian 12's) and newer. A node
+# found first on PATH that is older (another install, a version manager) would
+# fail deep inside the build, so stop here with the reason instead.
+node_major="$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)"
+if [ "$node_major" -lt 18 ]; then
+  echo "The front end needs Node.js 18 or newer; '$(command -v node || echo node)' is $(node --version 2>/dev/null || echo 'not runnable')." >&2
+  echo "Put Debian's /usr/bin/node first on PATH, or install Debian's nodejs package." >&2
+  exit 1
+fi
+
 # Front-end packages, exactly as locked. The build tool (Vite) is among the
 # development packages, so these are installed too; playwright-core never
 # downloads a browser.
