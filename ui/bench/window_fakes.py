@@ -1,9 +1,9 @@
 """Loopback stand-ins for Anthropic Messages and SerpApi Google Jobs, in their wire formats,
 for the window benchmark's search run: two queries of 100 listings each, all scored strong."""
-import http.server
 import json
-import threading
 from urllib.parse import parse_qs, urlparse
+
+import harness  # on the path set by the benchmark that loads this module
 
 QUERIES = ["senior automation engineer remote", "workflow automation engineer"]
 LISTINGS_PER_QUERY = 100
@@ -33,11 +33,11 @@ def evaluations(user_text):
         "salary_estimate": "$140,000–$170,000", "trust_score": 90, "trust_flags": []} for i, job in enumerate(jobs)]}
 
 
-class Fakes:
+class Fakes(harness.LoopbackServer):
     """Both services on one loopback server: POST /v1/messages and GET /search.json."""
 
     def __init__(self):
-        class Handler(http.server.BaseHTTPRequestHandler):
+        class Handler(harness.QuietHandler):
             def reply(self, body):
                 data = json.dumps(body).encode()
                 self.send_response(200)
@@ -61,13 +61,4 @@ class Fakes:
                 self.reply({"search_metadata": {"status": "Success"},
                             "jobs_results": [listing(index, i) for i in range(LISTINGS_PER_QUERY)]})
 
-            def log_message(self, *args):
-                pass
-
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}"
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-
-    def close(self):
-        self.server.shutdown()
-        self.server.server_close()
+        super().__init__(Handler)

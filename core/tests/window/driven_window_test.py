@@ -1,11 +1,9 @@
 """The test build's window driven by WebKitWebDriver: the bridge, the page's
 security policy, navigation, downloads and a front-end flow."""
-import http.server
 import json
 import os
 import sqlite3
 import sys
-import threading
 import unittest
 from pathlib import Path
 
@@ -19,13 +17,13 @@ APP = os.environ["RAZIDE_AUTOMATION_APP"]
 os.environ["RAZIDE_DUDADOR_MOCK"] = "1"
 
 
-class CountingServer:
+class CountingServer(harness.LoopbackServer):
     """A loopback HTTP server that only counts the requests it gets."""
 
     def __init__(self):
         hits = self.hits = []
 
-        class Handler(http.server.BaseHTTPRequestHandler):
+        class Handler(harness.QuietHandler):
             def do_GET(self):
                 hits.append(self.path)
                 body = b"<html><title>elsewhere</title><script>window.__RAZIDE__</script></html>"
@@ -35,16 +33,8 @@ class CountingServer:
                 self.end_headers()
                 self.wfile.write(body)
 
-            def log_message(self, *args):
-                pass
-
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-
-    def close(self):
-        self.server.shutdown()
-        self.server.server_close()
+        super().__init__(Handler)
+        self.url += "/"
 
 
 def install_fake_browser():

@@ -1,15 +1,37 @@
 """Helpers for driving the real window inside with-desktop.sh."""
+import http.server
 import os
 import re
 import signal
 import sqlite3
 import subprocess
 import tempfile
+import threading
 import time
 from pathlib import Path
 
 IDENTIFIER = "com.razide.dudador"
 TITLE = "Varuvi Careers"
+
+
+class QuietHandler(http.server.BaseHTTPRequestHandler):
+    """A request handler that keeps the test output free of access logs."""
+
+    def log_message(self, *args):
+        pass
+
+
+class LoopbackServer:
+    """A fake outside service: an HTTP server on 127.0.0.1 answering from a thread of its own."""
+
+    def __init__(self, handler):
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
 
 
 def test_home() -> Path:

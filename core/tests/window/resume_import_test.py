@@ -1,12 +1,10 @@
 """A resume imported through the native file dialog of the real window
 becomes the profile on screen: the dialog is driven with xdotool, the model
 is a fake Anthropic server on loopback, the key lives in a private keyring."""
-import http.server
 import json
 import os
 import subprocess
 import sys
-import threading
 import time
 import unittest
 
@@ -26,13 +24,13 @@ PROFILE = {
 }
 
 
-class FakeAnthropic:
+class FakeAnthropic(harness.LoopbackServer):
     """Answers every Messages request with the profile above, in the service's reply shape."""
 
     def __init__(self):
         requests = self.requests = []
 
-        class Handler(http.server.BaseHTTPRequestHandler):
+        class Handler(harness.QuietHandler):
             def do_POST(self):
                 body = self.rfile.read(int(self.headers["Content-Length"]))
                 requests.append({"path": self.path, "key": self.headers.get("x-api-key"),
@@ -48,16 +46,7 @@ class FakeAnthropic:
                 self.end_headers()
                 self.wfile.write(reply)
 
-            def log_message(self, *args):
-                pass
-
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}"
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-
-    def close(self):
-        self.server.shutdown()
-        self.server.server_close()
+        super().__init__(Handler)
 
 
 def choose_file_in_dialog(path):
