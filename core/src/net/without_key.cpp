@@ -1,7 +1,6 @@
 #include "net/without_key.hpp"
 
 #include "net/url_encode.hpp"
-#include "net/url_encode.hpp"
 
 namespace razide::net {
 

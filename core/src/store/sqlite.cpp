@@ -49,12 +49,19 @@ std::int64_t Statement::column_int64(int column) const {
   return sqlite3_column_int64(stmt_.get(), column);
 }
 
-std::string Statement::column_text(int column) const {
-  const auto* bytes = sqlite3_column_text(stmt_.get(), column);
-  const int size = sqlite3_column_bytes(stmt_.get(), column);
-  return bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size))
-               : std::string();
+namespace {
+
+// The column's bytes as SQLite holds them until the next step; empty for NULL.
+std::string_view text_view(sqlite3_stmt* stmt, int column) {
+  const auto* bytes = sqlite3_column_text(stmt, column);
+  const int size = sqlite3_column_bytes(stmt, column);
+  return bytes ? std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size))
+               : std::string_view();
 }
+
+}  // namespace
+
+std::string Statement::column_text(int column) const { return std::string(text_view(stmt_.get(), column)); }
 
 std::optional<std::string> Statement::column_text_if_text(int column) const {
   if (sqlite3_column_type(stmt_.get(), column) != SQLITE_TEXT) return std::nullopt;
@@ -102,10 +109,7 @@ std::expected<std::string_view, std::string> Statement::read_text_view(int colum
   if (sqlite3_column_type(stmt_.get(), column) != SQLITE_TEXT) {
     return std::unexpected(invalid_column_type(stmt_.get(), column));
   }
-  const auto* bytes = sqlite3_column_text(stmt_.get(), column);
-  const int size = sqlite3_column_bytes(stmt_.get(), column);
-  return bytes ? std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size))
-               : std::string_view();
+  return text_view(stmt_.get(), column);
 }
 
 }  // namespace razide::store
